@@ -1,0 +1,40 @@
+// The pager image: the program's one copy of the pager's 1024-byte EEPROM, and the two bit-field
+// primitives through which almost every option is read and written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace rv617 {
+
+class PagerImage {
+public:
+    static constexpr int kSize = 1024;
+    static constexpr int kUpper = kSize - 1;  // highest address, 0x3FF
+    using Bytes = std::array<std::uint8_t, kSize>;
+
+    PagerImage() = default;
+    explicit PagerImage(const Bytes& bytes) : bytes_(bytes) {}
+
+    // Addresses outside 0x000-0x3FF are a programming error: they throw std::out_of_range in
+    // every build rather than reading or corrupting memory next to the image.
+    std::uint8_t& operator[](int address);
+    std::uint8_t operator[](int address) const;
+
+    // (image[address] >> bit) & (2^width - 1).
+    std::uint8_t get_bits(int address, int bit, int width) const;
+    // Clears `width` bits from `bit` upward, then ORs in value << bit. The value is not masked:
+    // callers pass values that fit. No other byte changes.
+    void put_bits(int address, int bit, std::uint8_t value, int width);
+
+    const Bytes& bytes() const { return bytes_; }
+    Bytes& bytes() { return bytes_; }
+
+    bool operator==(const PagerImage&) const = default;
+
+private:
+    static void check(int address);
+    Bytes bytes_{};
+};
+
+}  // namespace rv617
