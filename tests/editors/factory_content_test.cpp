@@ -8,6 +8,8 @@
 namespace rv617 {
 namespace {
 
+using namespace std::string_literals;
+
 std::string slot_of(const PagerImage& img, int address) {
     return std::string(img.bytes().begin() + address, img.bytes().begin() + address + kSlotSize);
 }
@@ -28,14 +30,14 @@ TEST(FactoryImage, KeyBytesOfTheDefaultImage) {
         std::string bytes;
     };
     const Row rows[] = {
-        {0x000, "\x55\xAA\xAA\x55\x00\x01\x42\x04"},
-        {0x0F8, "\xFF" "QUILTEX"},
-        {0x358, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00"},
-        {0x360, "\x92\xD6\x87\x12\xD6\x80\x12\xD6\x81\x12\xD6\x82\x12\xD6\x83\x12\xD6\x84"},
-        {0x372, "\x02\x11\x40\x3C\x18"},
-        {0x390, "\x01\x05\x03\x00\x00\x00\x00\x00\x00\x28\x01\x00\xCD\xA0"},
-        {0x3E0, "\x01RV617V1.0V3.81\xFF"},
-        {0x3F0, "RV-617OK\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"},
+        {0x000, "\x55\xAA\xAA\x55\x00\x01\x42\x04"s},
+        {0x0F8, "\xFF" "QUILTEX"s},
+        {0x358, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00"s},
+        {0x360, "\x92\xD6\x87\x12\xD6\x80\x12\xD6\x81\x12\xD6\x82\x12\xD6\x83\x12\xD6\x84"s},
+        {0x372, "\x02\x11\x40\x3C\x18"s},
+        {0x390, "\x01\x05\x03\x00\x00\x00\x00\x00\x00\x28\x01\x00\xCD\xA0"s},
+        {0x3E0, "\x01RV617V1.0V3.81\xFF"s},
+        {0x3F0, "RV-617OK\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s},
     };
     for (const auto& r : rows)
         EXPECT_EQ(std::string(img.bytes().begin() + r.address,
