@@ -1,0 +1,220 @@
+// The main window on the offscreen platform: bound controls editing the image live, the decode,
+// the File commands with their messages, the tabs and the proportional layout.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <fstream>
+
+#include "editors/factory_image.h"
+#include "image/field_map.h"
+#include "ui/form1.h"
+
+using namespace rv617;
+
+namespace {
+
+class ScriptedFiles : public FileChooser {
+public:
+    std::deque<std::optional<std::string>> answers;
+    std::optional<std::string> choose_open(const std::string&) override { return next(); }
+    std::optional<std::string> choose_save(const std::string&) override { return next(); }
+
+private:
+    std::optional<std::string> next() {
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+void write_file(const QString& path, const PagerImage& image) {
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.bytes().data()), PagerImage::kSize);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+    ProgramState state;
+    PagerImage image;
+    RecordingHost host;
+    ScriptedFiles files;
+    std::unique_ptr<Form1> form;
+    QTemporaryDir dir;
+
+    QCheckBox* check(int i) { return qobject_cast<QCheckBox*>(form->control("chkCtl", i)); }
+    QComboBox* list(const QString& name, int i = -1) {
+        return qobject_cast<QComboBox*>(form->control(name, i));
+    }
+
+private slots:
+    void init() {
+        state = ProgramState{};
+        host.messages.clear();
+        form = std::make_unique<Form1>(state, image, host);
+        form->set_file_chooser(&files);
+        form->show();
+        form->start_up();
+        state.app_dir = dir.path().toStdString();
+        state.table_path = state.app_dir + "/default.tbl";
+    }
+    void cleanup() { form.reset(); }
+
+    void startUpShowsTheFactoryImage() {
+        QCOMPARE(image, [] { return build_defaults(); }());
+        QCOMPARE(list("cboDft")->currentText(), QString("130-180MHz"));
+        QCOMPARE(list("cboCtl", 9)->currentText(), QString("1200 bps"));
+        QCOMPARE(list("cboCtl", 1)->currentText(), QString("Alpha"));
+        QVERIFY(check(10)->isChecked());
+        QVERIFY(!check(11)->isChecked());
+        QCOMPARE(form->windowTitle(), QString("RV617T Pager Programmer V3.81"));
+        QVERIFY(host.messages.empty());
+    }
+
+    void everyBoundControlEditsTheImageLive() {
+        // Each check box and list, clicked or chosen as the operator would, lands in its field.
+        for (const FieldBinding& b : field_map()) {
+            QWidget* w = form->control(QString::fromLatin1(b.control.data(), b.control.size()),
+                                       b.index);
+            QVERIFY2(w, b.control.data());
+            QVERIFY(!w->accessibleName().isEmpty());
+            if (auto* box = qobject_cast<QCheckBox*>(w)) {
+                if (!box->isVisible()) continue;
+                const bool before = box->isChecked();
+                box->click();
+                const int expected = b.kind == FieldKind::ChkN ? (before ? 1 : 0) : (before ? 0 : 1);
+                QCOMPARE(int(image.get_bits(b.address, b.bit, b.width)), expected);
+            } else if (auto* cbo = qobject_cast<QComboBox*>(w)) {
+                const int last = cbo->count() - 1;
+                cbo->setCurrentIndex(last);
+                QCOMPARE(int(image.get_bits(b.address, b.bit, b.width)),
+                         int(b.items[static_cast<std::size_t>(last)].value));
+            }
+        }
+    }
+
+    void manualAlertOverrideAndDirectShowLamp() {
+        QCheckBox* override_box = check(17);
+        form->show_tab(Form1::TabPage::AlertsAndStatus);
+        QTest::mouseClick(override_box, Qt::LeftButton, {}, QPoint(5, override_box->height() / 2));
+        QCOMPARE(int(image.get_bits(0x03B, 7, 1)), 1);
+        QCOMPARE(int(image[0x0D0]), 0xFF);
+        override_box->setChecked(false);
+        QCOMPARE(int(image[0x0D0]), 0x08);
+
+        list("cboCtl", 3)->setCurrentIndex(1);  // "Direct"
+        QVERIFY(check(20)->isVisible());
+        list("cboCtl", 3)->setCurrentIndex(0);
+        QVERIFY(!check(20)->isVisible());
+    }
+
+    void decodeShowsInvertedFieldsAndRederivesDependentBytes() {
+        image[0x039] = 0x65;
+        image[0x375] = 0x1C;  // 2400 bps, but the timing bytes still say 1200
+        image[0x03B] |= 0x80;
+        form->init_ctl();
+        QVERIFY(check(21)->isChecked());
+        QVERIFY(check(2)->isChecked());
+        QVERIFY(!check(18)->isChecked());
+        QCOMPARE(list("cboCtl", 9)->currentText(), QString("2400 bps"));
+        QCOMPARE(int(image[0x372]), 5);
+        QCOMPARE(int(image[0x373]), 0x1F);
+        QCOMPARE(int(image[0x0D0]), 0xFF);
+
+        image[0x375] = 0x0C;  // no baud code: no selection, nothing written
+        form->init_ctl();
+        QCOMPARE(list("cboCtl", 9)->currentIndex(), -1);
+        QCOMPARE(int(image[0x375]), 0x0C);
+    }
+
+    void logoFontReselectionStoresLarge() {
+        image[0x03F] = 0x01;
+        form->init_ctl();
+        QComboBox* logo = list("cboLogo");
+        QCOMPARE(logo->currentText(), QString("Large Font"));
+        emit logo->activated(0);
+        QCOMPARE(int(image[0x03F]), 0x00);
+    }
+
+    void openSelectsTheBandAndCaption() {
+        PagerImage table = build_defaults();
+        table[0x390] = 4;
+        table[0x039] = 0x65;
+        const QString a = dir.filePath("a.tbl"), b = dir.filePath("b.tbl");
+        write_file(a, table);
+        write_file(b, build_defaults());
+        files.answers = {a.toStdString()};
+        form->open_table();
+        QVERIFY(host.messages.empty());
+        QCOMPARE(image[0x390], 4);
+        QCOMPARE(list("cboDft")->currentText(), QString("400-499MHz"));
+        QCOMPARE(int(state.pll_mult), 3);
+        QVERIFY(!state.in_decode);
+        QVERIFY(check(21)->isChecked());
+        QCOMPARE(form->windowTitle(), "RV617T Pager Programmer V3.81 - [" + a + "]");
+
+        files.answers = {b.toStdString()};
+        form->open_table();
+        QCOMPARE(form->windowTitle(), "RV617T Pager Programmer V3.81 - [" + b + "]");
+        QCOMPARE(list("cboDft")->currentText(), QString("130-180MHz"));
+    }
+
+    void wrongFileKeepsEverything() {
+        const QString bad = dir.filePath("bad.tbl");
+        write_file(bad, PagerImage{});
+        const PagerImage before = image;
+        files.answers = {bad.toStdString()};
+        form->open_table();
+        QCOMPARE(image, before);
+        QCOMPARE(host.messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(host.messages[0].text),
+                 "The [" + bad + "] is not correct format, the file will discard !");
+        QCOMPARE(form->windowTitle(), QString("RV617T Pager Programmer V3.81"));
+    }
+
+    void saveWritesDefaultTableAndCaption() {
+        form->save_table();
+        QVERIFY(QFile::exists(dir.filePath("default.tbl")));
+        QCOMPARE(QFileInfo(dir.filePath("default.tbl")).size(), qint64(1024));
+        QVERIFY(form->windowTitle().endsWith("[" + dir.filePath("default.tbl") + "]"));
+    }
+
+    void tabsShowOnePageAndMarkTheCurrentTab() {
+        auto* code = form->findChild<QPushButton*>("EMoptCode");
+        auto* status = form->findChild<QPushButton*>("EMoptStatus");
+        QVERIFY(!code->isVisible());
+        status->click();
+        QVERIFY(code->isVisible());
+        QVERIFY(!status->isVisible());
+        QVERIFY(check(17)->isVisible());
+        code->click();
+        QVERIFY(!code->isVisible());
+        QVERIFY(status->isVisible());
+    }
+
+    void resizingScalesFromTheDesign() {
+        QWidget* baud = list("cboCtl", 9);
+        QWidget* freqFrame = form->control("fraFrequency");
+        const QRect before = freqFrame->geometry();
+        const int listHeight = baud->height();
+        const double font = freqFrame->font().pointSizeF();
+        const QSize size = form->size();
+        form->resize(size.width() * 2, size.height());
+        QCoreApplication::processEvents();
+        QVERIFY(qAbs(freqFrame->width() - 2 * before.width()) <= 2);
+        QCOMPARE(baud->height(), listHeight);
+        QCOMPARE(freqFrame->font().pointSizeF(), font);  // the smaller ratio wins
+        form->resize(size);
+        QCoreApplication::processEvents();
+        QCOMPARE(freqFrame->geometry(), before);
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,84 @@
+#include "ui/bound_fields.h"
+
+#include <QLabel>
+
+#include "ui/design_layout.h"
+
+namespace rv617 {
+
+QString control_object_name(std::string_view control, int index) {
+    QString name = QString::fromLatin1(control.data(), static_cast<int>(control.size()));
+    return index < 0 ? name : name + "_" + QString::number(index);
+}
+
+namespace {
+QString qs(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+}  // namespace
+
+BoundFields::BoundFields(QWidget* root, PagerImage& image, QObject* parent)
+    : QObject(parent), image_(image) {
+    for (const FieldBinding& b : field_map()) {
+        const QString name = control_object_name(b.control, b.index);
+        QWidget* container = design_parent(root, name);
+        QWidget* w = nullptr;
+        if (b.kind == FieldKind::Chk || b.kind == FieldKind::ChkN) {
+            auto* box = new QCheckBox(qs(b.caption), container);
+            box->setAccessibleName(qs(b.caption).trimmed());
+            connect(box, &QCheckBox::toggled, this, [this, &b](bool on) { encode(b, on ? 1 : 0); });
+            w = box;
+        } else {
+            auto* list = new QComboBox(container);
+            for (const ListItem& item : b.items) list->addItem(qs(item.text));
+            list->setCurrentIndex(-1);
+            auto* label = new QLabel(qs(b.caption), container);
+            label->setObjectName("Label_" + name);
+            label->setBuddy(list);
+            list->setAccessibleName(qs(b.caption).remove(':').trimmed());
+            if (!b.tip.empty()) label->setToolTip(qs(b.tip));
+            connect(list, &QComboBox::currentIndexChanged, this, [this, &b](int i) { encode(b, i); });
+            // Choosing the entry that is already shown stores it again (a logo font read as 1
+            // becomes 0 when "Large Font" is chosen), as the operator expects from a choice.
+            connect(list, &QComboBox::activated, this, [this, &b](int i) { encode(b, i); });
+            w = list;
+        }
+        w->setObjectName(name);
+        if (!b.tip.empty()) {
+            w->setToolTip(qs(b.tip));
+            w->setAccessibleDescription(qs(b.tip));
+        }
+        controls_.emplace_back(&b, w);
+    }
+}
+
+QWidget* BoundFields::widget(std::string_view control, int index) const {
+    for (const auto& [b, w] : controls_)
+        if (b->control == control && b->index == index) return w;
+    return nullptr;
+}
+
+void BoundFields::encode(const FieldBinding& b, int value) {
+    encode_field(b, value, image_);
+    emit field_changed(qs(b.control), b.index);
+}
+
+void BoundFields::show_value(const FieldBinding& b) {
+    const std::optional<int> v = decode_field(b, image_);
+    if (!v) return;  // no list entry for the stored value: leave the control as it is
+    QWidget* w = widget(b.control, b.index);
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        box->setChecked(*v != 0);
+    else if (auto* list = qobject_cast<QComboBox*>(w))
+        list->setCurrentIndex(*v);
+}
+
+void BoundFields::decode_generic() {
+    for (const auto& [b, w] : controls_)
+        if (b->kind != FieldKind::Lng) show_value(*b);
+}
+
+void BoundFields::decode_logo_font() {
+    for (const auto& [b, w] : controls_)
+        if (b->kind == FieldKind::Lng) show_value(*b);
+}
+
+}  // namespace rv617

@@ -1,0 +1,43 @@
+// The controls of the thirty simple option fields: made from the field map, each change written
+// into the image at once, and the generic decode that shows the image in them.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QObject>
+#include <functional>
+
+#include "image/field_map.h"
+#include "image/pager_image.h"
+
+namespace rv617 {
+
+// Object name of control name(index), e.g. "chkCtl_17"; a single control keeps its plain name.
+QString control_object_name(std::string_view control, int index);
+
+class BoundFields : public QObject {
+    Q_OBJECT
+public:
+    // Creates every bound control under root (in the containers the design table names).
+    BoundFields(QWidget* root, PagerImage& image, QObject* parent = nullptr);
+
+    // Generic decode of the check boxes and lists (kinds chk, chkN, cbo, cboBaud).
+    void decode_generic();
+    // Decode of the logo-font list.
+    void decode_logo_font();
+
+    QWidget* widget(std::string_view control, int index) const;
+
+signals:
+    // A bound control changed (by the operator or the decode) and its field was written.
+    void field_changed(QString control, int index);
+
+private:
+    void encode(const FieldBinding& b, int value);
+    void show_value(const FieldBinding& b);
+
+    PagerImage& image_;
+    std::vector<std::pair<const FieldBinding*, QWidget*>> controls_;
+};
+
+}  // namespace rv617

@@ -1,0 +1,214 @@
+#include "ui/design_layout.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace rv617 {
+namespace {
+
+// clang-format off
+// name, container, left, top, width, height (twips), font size (0 = inherited)
+const DesignRect kDesign[] = {
+    // Tab strip and mode options on the background.
+    {"EMoptCode",    "picTabBack",  270,  60, 1908, 252, 9},
+    {"EMoptStatus",  "picTabBack", 2190,  60, 1908, 252, 9},
+    {"EMoptPrompts", "picTabBack", 4110,  60, 1908, 252, 9},
+    {"Label14_0",    "picTabBack",  270,  60, 1908, 252, 9},
+    {"Label15_0",    "picTabBack", 2190,  60, 1908, 252, 9},
+    {"lblPEdit",     "picTabBack", 4110,  60, 1908, 252, 9},
+    {"ModifyOpt",    "picTabBack", 6180, 105, 1488, 204, 9},
+    {"WriteOpt",     "picTabBack", 7755, 105, 1428, 204, 9},
+    {"picSet1",      "picTabBack",  120, 315, 9285, 6075, 9},
+    {"picSet2",      "picTabBack",  120, 315, 9285, 6075, 9},
+    {"picSet5",      "picTabBack",  120, 315, 9285, 6075, 9},
+
+    // "Code and Features": frequency.
+    {"fraFrequency",   "picSet1",        60,   30, 9165, 1020, 9},
+    {"Label_cboDft",   "fraFrequency",  150,  300, 2550,  300, 9},
+    {"cboDft",         "fraFrequency", 2750,  270, 1650,  315, 9},
+    {"Label_txtFreq",  "fraFrequency", 4600,  300, 1950,  300, 9},
+    {"txtFreq",        "fraFrequency", 6500,  270, 1000,  315, 9},
+    {"Label20",        "fraFrequency", 7530,  300,  600,  300, 9},
+    {"Label_cboCtl_9", "fraFrequency",  150,  660, 2550,  300, 9},
+    {"cboCtl_9",       "fraFrequency", 2750,  630, 1650,  315, 9},
+    {"Picture2",       "fraFrequency", 4600,  630, 4400,  330, 9},
+    {"Label21_1",      "Picture2",        0,   30, 1000,  300, 9},
+    {"cboChannel_1",   "Picture2",     1050,    0, 1200,  315, 9},
+    {"lblCHANNEL_1",   "Picture2",     2350,   30, 1000,  300, 9},
+
+    // "Code and Features": capcodes, one row each.
+    {"fraCapcode",  "picSet1",     60, 1110, 9165, 2850, 9},
+    {"Label10_0",   "fraCapcode", 120,  300,  700, 300, 9},
+    {"Label10_1",   "fraCapcode", 120,  720,  700, 300, 9},
+    {"Label10_2",   "fraCapcode", 120, 1140,  700, 300, 9},
+    {"Label10_3",   "fraCapcode", 120, 1560,  700, 300, 9},
+    {"Label10_4",   "fraCapcode", 120, 1980,  700, 300, 9},
+    {"Label10_5",   "fraCapcode", 120, 2400,  700, 300, 9},
+    {"txtAddr_0",   "fraCapcode", 830,  270, 1000, 315, 9},
+    {"txtAddr_1",   "fraCapcode", 830,  690, 1000, 315, 9},
+    {"txtAddr_2",   "fraCapcode", 830, 1110, 1000, 315, 9},
+    {"txtAddr_3",   "fraCapcode", 830, 1530, 1000, 315, 9},
+    {"txtAddr_4",   "fraCapcode", 830, 1950, 1000, 315, 9},
+    {"txtAddr_5",   "fraCapcode", 830, 2370, 1000, 315, 9},
+    {"chkCtl_10",   "fraCapcode", 1920,  285, 620, 285, 9},
+    {"chkCtl_11",   "fraCapcode", 1920,  705, 620, 285, 9},
+    {"chkCtl_12",   "fraCapcode", 1920, 1125, 620, 285, 9},
+    {"chkCtl_13",   "fraCapcode", 1920, 1545, 620, 285, 9},
+    {"chkCtl_14",   "fraCapcode", 1920, 1965, 620, 285, 9},
+    {"chkCtl_15",   "fraCapcode", 1920, 2385, 620, 285, 9},
+    // Capcodes 1 to 4 (groups 3, 0, 1, 2): function-bit button and summaries.
+    {"cmdFunc_3",   "fraCapcode", 2600,  270, 1050, 315, 9},
+    {"cmdFunc_0",   "fraCapcode", 2600,  690, 1050, 315, 9},
+    {"cmdFunc_1",   "fraCapcode", 2600, 1110, 1050, 315, 9},
+    {"cmdFunc_2",   "fraCapcode", 2600, 1530, 1050, 315, 9},
+    {"Label_En_3",  "fraCapcode", 3750,  300,  400, 300, 9},
+    {"Label_En_0",  "fraCapcode", 3750,  720,  400, 300, 9},
+    {"Label_En_1",  "fraCapcode", 3750, 1140,  400, 300, 9},
+    {"Label_En_2",  "fraCapcode", 3750, 1560,  400, 300, 9},
+    {"tlblFunEn_3", "fraCapcode", 4150,  270,  560, 315, 9},
+    {"tlblFunEn_0", "fraCapcode", 4150,  690,  560, 315, 9},
+    {"tlblFunEn_1", "fraCapcode", 4150, 1110,  560, 315, 9},
+    {"tlblFunEn_2", "fraCapcode", 4150, 1530,  560, 315, 9},
+    {"Label_Pri_3", "fraCapcode", 4800,  300, 1000, 300, 9},
+    {"Label_Pri_0", "fraCapcode", 4800,  720, 1000, 300, 9},
+    {"Label_Pri_1", "fraCapcode", 4800, 1140, 1000, 300, 9},
+    {"Label_Pri_2", "fraCapcode", 4800, 1560, 1000, 300, 9},
+    {"tlblPri_3",   "fraCapcode", 5800,  270,  560, 315, 9},
+    {"tlblPri_0",   "fraCapcode", 5800,  690,  560, 315, 9},
+    {"tlblPri_1",   "fraCapcode", 5800, 1110,  560, 315, 9},
+    {"tlblPri_2",   "fraCapcode", 5800, 1530,  560, 315, 9},
+    {"Label_Disp_3","fraCapcode", 6450,  300,  600, 300, 9},
+    {"Label_Disp_0","fraCapcode", 6450,  720,  600, 300, 9},
+    {"Label_Disp_1","fraCapcode", 6450, 1140,  600, 300, 9},
+    {"Label_Disp_2","fraCapcode", 6450, 1560,  600, 300, 9},
+    {"tlblDisp_3",  "fraCapcode", 7050,  270,  560, 315, 9},
+    {"tlblDisp_0",  "fraCapcode", 7050,  690,  560, 315, 9},
+    {"tlblDisp_1",  "fraCapcode", 7050, 1110,  560, 315, 9},
+    {"tlblDisp_2",  "fraCapcode", 7050, 1530,  560, 315, 9},
+    {"Label_Type_3","fraCapcode", 7700,  300,  600, 300, 9},
+    {"Label_Type_0","fraCapcode", 7700,  720,  600, 300, 9},
+    {"Label_Type_1","fraCapcode", 7700, 1140,  600, 300, 9},
+    {"Label_Type_2","fraCapcode", 7700, 1560,  600, 300, 9},
+    {"tlblType_3",  "fraCapcode", 8300,  270,  560, 315, 9},
+    {"tlblType_0",  "fraCapcode", 8300,  690,  560, 315, 9},
+    {"tlblType_1",  "fraCapcode", 8300, 1110,  560, 315, 9},
+    {"tlblType_2",  "fraCapcode", 8300, 1530,  560, 315, 9},
+    // Capcodes 5 and 6: message type, display and priority in the same columns.
+    {"Label_cboType_0", "fraCapcode", 2600, 2010,  600, 300, 9},
+    {"Label_cboType_1", "fraCapcode", 2600, 2430,  600, 300, 9},
+    {"cboType_0",       "fraCapcode", 3200, 1950, 1550, 315, 9},
+    {"cboType_1",       "fraCapcode", 3200, 2370, 1550, 315, 9},
+    {"Label_cboCtl_1",  "fraCapcode", 4800, 2010,  900, 300, 9},
+    {"Label_cboCtl_7",  "fraCapcode", 4800, 2430,  900, 300, 9},
+    {"cboCtl_1",        "fraCapcode", 5700, 1950, 1550, 315, 9},
+    {"cboCtl_7",        "fraCapcode", 5700, 2370, 1550, 315, 9},
+    {"chkCtl_8",        "fraCapcode", 7450, 1965, 1500, 285, 9},
+    {"chkCtl_9",        "fraCapcode", 7450, 2385, 1500, 285, 9},
+
+    // "Code and Features": auto increase and the function-bit notes beside it.
+    {"fraAuto",     "picSet1",  60, 4020, 4500, 800, 9},
+    {"optAuto1",    "fraAuto", 150,  230, 4200, 255, 9},
+    {"optAuto2",    "fraAuto", 150,  500, 4200, 255, 9},
+    {"EnToolTip_3", "picSet1", 4700, 4060, 4500, 190, 8},
+    {"EnToolTip_0", "picSet1", 4700, 4250, 4500, 190, 8},
+    {"EnToolTip_1", "picSet1", 4700, 4440, 4500, 190, 8},
+    {"EnToolTip_2", "picSet1", 4700, 4630, 4500, 190, 8},
+
+    // "Code and Features": the synthesiser read-out strip.
+    {"picPLL",       "picSet1", 435, 5650, 8340, 375, 9},
+    {"Label21_0",    "picPLL",   60,   45,  900, 285, 9},
+    {"cboChannel_0", "picPLL",  960,   30, 1050, 315, 9},
+    {"lblCHANNEL_0", "picPLL", 2080,   45,  950, 285, 9},
+    {"Label17",      "picPLL", 3100,   45,  300, 285, 9},
+    {"lblPLLR",      "picPLL", 3400,   45,  800, 285, 9},
+    {"Label18",      "picPLL", 4300,   45,  300, 285, 9},
+    {"lblPLLN",      "picPLL", 4600,   45,  900, 285, 9},
+    {"Label30",      "picPLL", 5600,   45,  600, 285, 9},
+    {"lblMUTL",      "picPLL", 6200,   45,  400, 285, 9},
+
+    // "Alerts and Status": lists on top, the option check boxes below in three columns.
+    {"fraStatus",        "picSet2",     60,   30, 9165, 3800, 9},
+    {"Label_cboCtl_3",   "fraStatus",  150,  300, 2800, 300, 9},
+    {"cboCtl_3",         "fraStatus", 2950,  270, 1400, 315, 9},
+    {"Label_cboCtl_4",   "fraStatus",  150,  660, 2800, 300, 9},
+    {"cboCtl_4",         "fraStatus", 2950,  630, 1400, 315, 9},
+    {"Label_cboCtl_5",   "fraStatus", 4600,  300, 2500, 300, 9},
+    {"cboCtl_5",         "fraStatus", 7185,  270, 1800, 315, 9},
+    {"chkCtl_0",  "fraStatus",  150, 2150, 2950, 255, 9},
+    {"chkCtl_6",  "fraStatus",  150, 2450, 2950, 255, 9},
+    {"chkCtl_2",  "fraStatus",  150, 2750, 2950, 255, 9},
+    {"chkCtl_21", "fraStatus",  150, 3050, 2950, 255, 9},
+    {"chkCtl_18", "fraStatus",  150, 3350, 2950, 255, 9},
+    {"chkCtl_1",  "fraStatus", 3150, 2150, 2950, 255, 9},
+    {"chkCtl_22", "fraStatus", 3150, 2450, 2950, 255, 9},
+    {"chkCtl_17", "fraStatus", 3150, 2750, 2950, 255, 9},
+    {"chkCtl_19", "fraStatus", 3150, 3050, 2950, 255, 9},
+    {"chkCtl_20", "fraStatus", 3150, 3350, 2950, 255, 9},
+    {"chkCtl_4",  "fraStatus", 6150, 2150, 2950, 255, 9},
+    {"chkCtl_5",  "fraStatus", 6150, 2450, 2950, 255, 9},
+    {"chkCtl_7",  "fraStatus", 6150, 2750, 2950, 255, 9},
+    {"fraManualWrite",   "picSet2",        3720, 3900, 2700,  800, 9},
+    {"chkCtl_16",        "fraManualWrite",  150,  330, 2450,  255, 9},
+    {"fraPrompts",       "picSet2",        6480, 3900, 2745, 2100, 9},
+    {"Label_cboCtl_6",   "fraPrompts",      150,  300, 2450,  300, 9},
+    {"cboCtl_6",         "fraPrompts",      150,  600, 1600,  315, 9},
+    {"Label_cboLogo",    "fraPrompts",      150, 1020, 2450,  300, 9},
+    {"cboLogo",          "fraPrompts",      150, 1320, 1600,  315, 9},
+};
+// clang-format on
+
+const QHash<QString, const DesignRect*>& index() {
+    static const QHash<QString, const DesignRect*> map = [] {
+        QHash<QString, const DesignRect*> m;
+        for (const auto& r : kDesign) m.insert(QString::fromLatin1(r.name), &r);
+        return m;
+    }();
+    return map;
+}
+
+int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+}  // namespace
+
+const DesignRect* design_rect(const QString& name) { return index().value(name, nullptr); }
+
+QWidget* design_parent(QWidget* root, const QString& name) {
+    const DesignRect* r = design_rect(name);
+    if (!r) return root;
+    const QString parent = QString::fromLatin1(r->parent);
+    if (root->objectName() == parent) return root;
+    QWidget* w = root->findChild<QWidget*>(parent);
+    return w ? w : root;
+}
+
+void apply_design(QWidget* root) {
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const DesignRect* r = design_rect(w->objectName());
+        if (!r) continue;
+        w->setProperty("designRect", QRect(r->left, r->top, r->width, r->height));
+        w->setProperty("designFont", r->font_pt > 0 ? r->font_pt : w->font().pointSizeF());
+    }
+    relayout(root, 1.0, 1.0);
+}
+
+void relayout(QWidget* root, double rx, double ry) {
+    const double rf = std::min(rx, ry);
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const QVariant v = w->property("designRect");
+        if (!v.isValid()) continue;
+        const QRect d = v.toRect();
+        const double pt = w->property("designFont").toDouble();
+        if (pt > 0) {
+            QFont f = w->font();
+            f.setPointSizeF(std::max(1.0, pt * rf));
+            w->setFont(f);
+        }
+        const bool list = qobject_cast<QComboBox*>(w) != nullptr;
+        w->setGeometry(px(d.left() * rx), px(d.top() * ry), px(d.width() * rx),
+                       px(list ? d.height() : d.height() * ry));
+    }
+}
+
+}  // namespace rv617

@@ -1,0 +1,36 @@
+// Where every control of the main window sits at the design size (twips, relative to its
+// container), and the proportional re-layout that scales positions, sizes and fonts from those
+// recorded values whenever the window changes size.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace rv617 {
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kDesignClientWidth = 9510;  // twips
+inline constexpr int kDesignClientHeight = 6525;
+
+struct DesignRect {
+    const char* name;    // object name of the control
+    const char* parent;  // object name of its container
+    int left, top, width, height;  // twips
+    double font_pt;                // 0: keep the inherited size
+};
+
+// The design rectangle of a control, or nullptr when the table has none.
+const DesignRect* design_rect(const QString& name);
+
+// Creates nothing: records each named descendant's design rectangle and font, and places it at
+// the design size. Call once after the widgets exist.
+void apply_design(QWidget* root);
+
+// Places every recorded descendant of root for the horizontal and vertical ratios rx, ry of the
+// current client size to the design size. Lists keep their design height.
+void relayout(QWidget* root, double rx, double ry);
+
+// The container a control belongs in, by the design table.
+QWidget* design_parent(QWidget* root, const QString& name);
+
+}  // namespace rv617

@@ -1,0 +1,262 @@
+#include "ui/form1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+
+#include "editors/factory_image.h"
+#include "ui/bound_fields.h"
+#include "ui/design_layout.h"
+
+namespace rv617 {
+
+namespace {
+
+QString table_filter() { return QString::fromLatin1(kTableFilter); }
+
+QGroupBox* frame(QWidget* root, const char* name, const QString& caption) {
+    auto* box = new QGroupBox(caption, design_parent(root, name));
+    box->setObjectName(name);
+    box->setAccessibleName(caption);
+    return box;
+}
+
+QLabel* label(QWidget* root, const QString& name, const QString& text, const QString& tip = {}) {
+    auto* l = new QLabel(text, design_parent(root, name));
+    l->setObjectName(name);
+    if (!tip.isEmpty()) l->setToolTip(tip);
+    return l;
+}
+
+}  // namespace
+
+std::optional<std::string> QtFileChooser::choose_open(const std::string& folder) {
+    QString path = QFileDialog::getOpenFileName(parent_, "Open", QString::fromStdString(folder),
+                                                table_filter());
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+std::optional<std::string> QtFileChooser::choose_save(const std::string& folder) {
+    QFileDialog dialog(parent_, "Save As", QString::fromStdString(folder), table_filter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("tbl");
+    // The overwrite question is the program's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+Form1::Form1(ProgramState& state, PagerImage& image, Host& host, QWidget* parent)
+    : QMainWindow(parent), state_(state), image_(image), host_(host), qt_files_(this),
+      files_(&qt_files_) {
+    setObjectName("Form1");
+    setWindowTitle(kMainCaption);
+    QFont base("Courier New", 9);
+    base.setStyleHint(QFont::TypeWriter);
+    setFont(base);
+
+    picTabBack_ = new QWidget(this);
+    picTabBack_->setObjectName("picTabBack");
+    picTabBack_->setAutoFillBackground(true);
+    // Framed groups with the caption on the border line, as on the pager maker's forms.
+    picTabBack_->setStyleSheet(
+        "QGroupBox { border: 1px solid #9a9a9a; border-radius: 2px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }");
+    setCentralWidget(picTabBack_);
+
+    build_menus();
+    build_pages();
+    apply_design(picTabBack_);
+    resize(kDesignClientWidth / kTwipsPerPixel,
+           kDesignClientHeight / kTwipsPerPixel + menuBar()->sizeHint().height());
+    show_tab(TabPage::CodeAndFeatures);
+}
+
+Form1::~Form1() = default;
+
+void Form1::build_menus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("mnuFile");
+    auto add = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence key,
+                      void (Form1::*slot)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(file, "mnuLBFF", "Open", QKeySequence("Ctrl+O"), &Form1::open_table);
+    add(file, "mnuSBTF", "Save", QKeySequence("Ctrl+S"), &Form1::save_table);
+    add(file, "mnuSA", "Save As...", QKeySequence(), &Form1::save_table_as);
+    file->addSeparator()->setObjectName("mnudash");
+    QAction* exit = file->addAction("Exit");
+    exit->setObjectName("mnuExit");
+    exit->setShortcut(QKeySequence("Ctrl+E"));
+    // Ending asks nothing and saves nothing.
+    connect(exit, &QAction::triggered, qApp, &QCoreApplication::quit);
+}
+
+void Form1::build_pages() {
+    QWidget* root = picTabBack_;
+    const char* tabNames[3] = {"EMoptCode", "EMoptStatus", "EMoptPrompts"};
+    const char* labelNames[3] = {"Label14_0", "Label15_0", "lblPEdit"};
+    const char* captions[3] = {"Code and Features", "Alerts and Status", "Prompts Edit"};
+    const char* pageNames[3] = {"picSet1", "picSet2", "picSet5"};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = label(root, labelNames[i], captions[i]);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(QFont("Arial", 9));
+        l->setAutoFillBackground(true);
+        auto* b = new QPushButton(captions[i], root);
+        b->setObjectName(tabNames[i]);
+        b->setAccessibleName(captions[i]);
+        b->setStyleSheet("QPushButton { background-color: rgb(255, 192, 128); border: 1px solid "
+                         "gray; }");
+        tabButtons_[i] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { show_tab(static_cast<TabPage>(i)); });
+        auto* page = new QFrame(root);
+        page->setObjectName(pageNames[i]);
+        page->setFrameShape(QFrame::StyledPanel);
+        page->setAutoFillBackground(true);
+        page->setFocusPolicy(Qt::StrongFocus);
+        pages_[i] = page;
+    }
+
+    auto* modify = new QRadioButton("Modify Mode", root);
+    modify->setObjectName("ModifyOpt");
+    modify->setChecked(true);
+    auto* write = new QRadioButton("Write Mode", root);
+    write->setObjectName("WriteOpt");
+
+    build_frequency_frame();
+
+    QGroupBox* capcodes = frame(root, "fraCapcode", "Capcode( Decimal Address )");
+    (void)capcodes;
+    frame(root, "fraStatus", "Alerts and Status");
+    frame(root, "fraManualWrite", "Manual Write");
+    frame(root, "fraPrompts", "Prompts");
+
+    fields_ = new BoundFields(root, image_, this);
+    connect(fields_, &BoundFields::field_changed, this, &Form1::on_field_changed);
+}
+
+void Form1::build_frequency_frame() {
+    QWidget* root = picTabBack_;
+    frame(root, "fraFrequency", "Frequency");
+    const QString bandTip =
+        "You can select the range of frequency and all settings will load default value.";
+    label(root, "Label_cboDft", "Range Of Frequency", bandTip);
+    cboDft_ = new QComboBox(design_parent(root, "cboDft"));
+    cboDft_->setObjectName("cboDft");
+    cboDft_->addItems({"130-180MHz", "400-499MHz", "929-932MHz"});
+    cboDft_->setCurrentIndex(-1);
+    cboDft_->setToolTip(bandTip);
+    cboDft_->setAccessibleName("Range Of Frequency");
+    connect(cboDft_, &QComboBox::currentIndexChanged, this, &Form1::on_band_changed);
+}
+
+QWidget* Form1::control(const QString& name, int index) const {
+    const QString objectName = index < 0 ? name : name + "_" + QString::number(index);
+    if (picTabBack_->objectName() == objectName) return picTabBack_;
+    return picTabBack_->findChild<QWidget*>(objectName);
+}
+
+void Form1::show_tab(TabPage page) {
+    const int current = static_cast<int>(page);
+    for (int i = 0; i < 3; ++i) tabButtons_[i]->setVisible(i != current);
+    pages_[current]->raise();
+    pages_[current]->setFocus();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const QSize client = picTabBack_->size();
+    relayout(picTabBack_, double(client.width()) * kTwipsPerPixel / kDesignClientWidth,
+             double(client.height()) * kTwipsPerPixel / kDesignClientHeight);
+}
+
+void Form1::on_field_changed(const QString& control, int index) {
+    if (control == "cboCtl" && index == 3) {
+        auto* mode = qobject_cast<QComboBox*>(fields_->widget("cboCtl", 3));
+        fields_->widget("chkCtl", 20)->setVisible(direct_show_lamp_visible(mode->currentIndex()));
+    }
+}
+
+void Form1::on_band_changed(int band) {
+    if (state_.in_decode) {
+        state_.in_decode = false;
+        return;
+    }
+    static const std::uint8_t kMult[3] = {2, 3, 5};
+    if (band >= 0 && band < 3) state_.pll_mult = kMult[band];
+    init_ctl();
+}
+
+void Form1::init_ctl() {
+    fields_->decode_generic();
+    fields_->decode_logo_font();
+}
+
+void Form1::start_up() {
+    state_.app_dir = QCoreApplication::applicationDirPath().toStdString();
+    image_ = build_defaults();
+    // Selecting the first band builds the frequency editor's start state and decodes the image.
+    if (cboDft_->currentIndex() == 0)
+        on_band_changed(0);
+    else
+        cboDft_->setCurrentIndex(0);
+    state_.table_path = state_.app_dir + "/" + kDefaultTableName;
+    if (read_table_file(state_.table_path).status != TableRead::Status::Missing) {
+        state_.use_current_table = true;
+        open_table();
+        state_.use_current_table = false;
+    }
+}
+
+void Form1::select_band_from_image() {
+    state_.in_decode = true;
+    if (QWidget* spacing = control("cboChannel", 0)) spacing->hide();
+    int band = -1;
+    switch (image_[0x390]) {
+        case 1: band = 0; state_.pll_mult = 2; break;
+        case 4: band = 1; state_.pll_mult = 3; break;
+        case 9: band = 2; state_.pll_mult = 5; break;
+        default: break;
+    }
+    if (band >= 0) cboDft_->setCurrentIndex(band);
+    state_.in_decode = false;
+}
+
+void Form1::after_table_loaded() {
+    select_band_from_image();
+    init_ctl();
+    update_caption();
+}
+
+void Form1::update_caption() {
+    setWindowTitle(QString::fromStdString(
+        caption_with_path(windowTitle().toStdString(), state_.table_path)));
+}
+
+void Form1::open_table() {
+    if (table_open(state_, image_, host_, *files_)) after_table_loaded();
+}
+
+void Form1::save_table() {
+    if (table_save(state_, image_, host_, *files_)) update_caption();
+}
+
+void Form1::save_table_as() {
+    if (table_save_as(state_, image_, host_, *files_)) update_caption();
+}
+
+}  // namespace rv617

@@ -1,0 +1,86 @@
+// The main window: tab strip and pages, the File menu, the editors of the pager image, and the
+// full decode of the image into them (init_ctl).
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "common/host.h"
+#include "common/program_state.h"
+#include "image/pager_image.h"
+#include "image/table_file.h"
+
+class QAction;
+class QComboBox;
+class QPushButton;
+class QLabel;
+class QRadioButton;
+
+namespace rv617 {
+
+class BoundFields;
+
+inline constexpr const char* kMainCaption = "RV617T Pager Programmer V3.81";
+
+// File dialogs of the main window: the folder first shown and the table filter.
+class QtFileChooser : public FileChooser {
+public:
+    explicit QtFileChooser(QWidget* parent) : parent_(parent) {}
+    std::optional<std::string> choose_open(const std::string& folder) override;
+    std::optional<std::string> choose_save(const std::string& folder) override;
+
+private:
+    QWidget* parent_;
+};
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    Form1(ProgramState& state, PagerImage& image, Host& host, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The start-up of the window: default image, first band, default table if present.
+    void start_up();
+    // Decodes the whole image into the editors, in the fixed order.
+    void init_ctl();
+
+    // File menu commands.
+    void open_table();
+    void save_table();
+    void save_table_as();
+
+    // Tab buttons.
+    enum class TabPage { CodeAndFeatures, AlertsAndStatus, PromptsEdit };
+    void show_tab(TabPage page);
+
+    // A control by its name and index in its control array (index -1 for a single control).
+    QWidget* control(const QString& name, int index = -1) const;
+    void set_file_chooser(FileChooser* chooser) { files_ = chooser; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build_menus();
+    void build_pages();
+    void build_frequency_frame();
+    void on_field_changed(const QString& control, int index);
+    void on_band_changed(int band);
+    void select_band_from_image();
+    void after_table_loaded();
+    void update_caption();
+
+    ProgramState& state_;
+    PagerImage& image_;
+    Host& host_;
+    QtFileChooser qt_files_;
+    FileChooser* files_;
+
+    QWidget* picTabBack_ = nullptr;
+    BoundFields* fields_ = nullptr;
+    QComboBox* cboDft_ = nullptr;
+    QPushButton* tabButtons_[3] = {};
+    QWidget* pages_[3] = {};
+};
+
+}  // namespace rv617

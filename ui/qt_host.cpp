@@ -1,0 +1,32 @@
+#include "ui/qt_host.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace rv617 {
+
+Answer QtHost::show(const Message& message) {
+    QMessageBox box(parent_ ? parent_ : QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(message.title));
+    box.setText(QString::fromStdString(message.text));
+    if (!message.detail.empty()) box.setInformativeText(QString::fromStdString(message.detail));
+    switch (message.icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    if (message.buttons == Buttons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Answer::Ok;
+}
+
+void QtHost::yield_once() { QCoreApplication::processEvents(); }
+
+}  // namespace rv617
