@@ -12,8 +12,6 @@ enum class PagerOp { Read = 0, Write = 1, Verify = 2 };
 struct ProgramState {
     // Programming operation in progress (read by the programming dialog).
     PagerOp pager_op = PagerOp::Read;
-    // Last bus transfer failed.
-    bool op_error = false;
     // Raise the 1st / 2nd capcode by one after every verified write.
     bool auto_inc1 = false;
     bool auto_inc2 = false;

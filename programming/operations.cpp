@@ -1,0 +1,183 @@
+#include "programming/operations.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "programming/char_translation.h"
+
+namespace rv617 {
+namespace {
+
+constexpr int kMaxCapcode = 2097151;
+constexpr int kContrast = 0x0E9;
+constexpr int kIdStart = 0x3E1;
+constexpr int kIdLength = 14;
+
+// Capcode n (0-based) occupies three bytes from 0x360 + 3 n.
+int capcode_address(int n) { return 0x360 + 3 * n; }
+
+}  // namespace
+
+std::string not_rv617_message(const std::string& id) {
+    return "This pager is not RV-617 !\r\n\r\nIt is " + id.substr(0, 5) + " ( PCB " + id.substr(5, 4) +
+           ", Software " + id.substr(9, 5) + " )";
+}
+
+bool Programmer::tbl_writeall(int first, int last) {
+    // A capcode with no function bit enabled goes into the pager disabled (capcodes 1 to 4).
+    if ((image_[0x0ED] & 0x0F) == 0) image_[capcode_address(0)] &= 0x7F;
+    for (int i = 1; i <= 3; ++i)
+        if ((image_[0x38B + i] & 0x0F) == 0) image_[capcode_address(i)] &= 0x7F;
+
+    editors_.init_ctl();
+
+    // Each pager keeps its own contrast unless the operator set one since start-up.
+    if (!state_.contrast_touched) {
+        link_.state().op_error = false;
+        const std::uint8_t contrast = link_.eep_read1(kContrast);
+        if (link_.state().op_error) return false;
+        image_[kContrast] = contrast;
+        state_.contrast_ref = contrast;
+    }
+
+    image_[0x3E0] = 1;
+
+    view_.progress_start(last - 16, first, BarColour::Highlight);
+    view_.status("Writing Now.......");
+    host_.yield_once();
+    return link_.block_write(std::span<const std::uint8_t>(image_.bytes()), first, last,
+                             [this](int address) { view_.progress(address); });
+}
+
+bool Programmer::eep_readall(int first, int last) {
+    LinkState& ls = link_.state();
+    ls.op_error = false;
+
+    std::string id;
+    for (int i = 0; i < kIdLength; ++i) {
+        const std::uint8_t b = link_.eep_read1(kIdStart + i);
+        if (ls.op_error) return false;
+        id.push_back(static_cast<char>(b));
+    }
+    if (id.substr(0, 5) != "RV617") {
+        host_.tell(not_rv617_message(id), Icon::Warning);
+        ls.op_error = true;
+        return false;
+    }
+
+    view_.progress_start(last - 32, first, BarColour::Purple);
+    view_.status("Reading Now.......");
+    host_.yield_once();
+
+    const PagerImage backup = image_;
+    ls.op_error = false;
+    if (!link_.block_read(std::span<std::uint8_t>(image_.bytes()), first, last,
+                          [this](int address) { view_.progress(address); })) {
+        image_ = backup;
+        ls.op_error = true;
+        return false;
+    }
+    host_.tell("Read success!");
+    state_.contrast_ref = image_[kContrast];
+
+    auto same = [&](int from, int to) {
+        for (int a = from; a <= to; ++a)
+            if (image_[a] != backup[a]) return false;
+        return true;
+    };
+    if (!same(0x000, 0x003) || !same(0x3F0, 0x3F7)) {
+        host_.tell("The data in this pager is wrong!");
+        image_ = backup;
+        return false;
+    }
+    if (image_.get_bits(0x03C, 2, 1) == 1) {
+        host_.tell("The pager is two line mode so it can not use this program!");
+        image_ = backup;
+        return false;
+    }
+
+    editors_.select_band_after_read();
+    from_pager_chars(image_);
+    editors_.init_ctl();
+    return true;
+}
+
+bool Programmer::verify(int first, int last) {
+    view_.progress_start(last - 16, first, BarColour::Purple);
+    view_.status("Verifying Now.....");
+    host_.yield_once();
+    return link_.block_verify(std::span<const std::uint8_t>(image_.bytes()), first, last,
+                              [this](int address) { view_.progress(address); });
+}
+
+void Programmer::set_capcode(int index) {
+    const std::string text = editors_.capcode_text(index);
+    long long value = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    while (begin < end && *begin == ' ') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    // The box always shows a capcode here; anything else is not a number to count on from.
+    if (ec != std::errc() || ptr == begin) return;
+    if (value >= kMaxCapcode) {
+        host_.tell("Capcode " + std::to_string(index + 1) + " > 2097151 so can not be increase!",
+                   Icon::Warning);
+        return;
+    }
+    const int c = static_cast<int>(value + 1);
+    editors_.set_capcode_text(index, std::to_string(c));
+    const int a = capcode_address(index);
+    image_[a] = static_cast<std::uint8_t>((image_[a] & 0x80) | ((c >> 16) & 0x1F));
+    image_[a + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+    image_[a + 2] = static_cast<std::uint8_t>(c & 0xFF);
+    editors_.read_capcode();
+}
+
+bool Programmer::start(PagerOp op) {
+    constexpr int first = 0;
+    constexpr int last = PagerImage::kUpper;
+    switch (op) {
+        case PagerOp::Read:
+            if (link_.find_board()) {
+                eep_readall(first, last);
+                link_.bus_stop();
+            }
+            return false;
+        case PagerOp::Write:
+            if (!link_.find_board()) return false;
+            if (editors_.modify_mode()) {
+                host_.tell("Modify Mode can not write! Please check!", Icon::Warning);
+                return false;
+            }
+            if (state_.auto_inc1 || state_.auto_inc2) return true;
+            tbl_writeall(first, last);
+            link_.bus_stop();
+            if (!op_error()) {
+                verify(first, last);
+                link_.bus_stop();
+            }
+            return false;
+        case PagerOp::Verify:
+            if (link_.find_board()) {
+                verify(first, last);
+                link_.bus_stop();
+            }
+            return false;
+    }
+    return false;
+}
+
+void Programmer::write_cycle() {
+    constexpr int first = 0;
+    constexpr int last = PagerImage::kUpper;
+    tbl_writeall(first, last);
+    link_.bus_stop();
+    if (!op_error()) verify(first, last);
+    link_.bus_stop();
+    if (!op_error()) {
+        if (state_.auto_inc1) set_capcode(0);
+        if (state_.auto_inc2) set_capcode(1);
+    }
+}
+
+}  // namespace rv617

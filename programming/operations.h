@@ -1,0 +1,81 @@
+// The three programming operations on a pager (read into the image, write with a verify, verify
+// alone), the capcode auto increase after a write, and what the programming dialog runs when it
+// opens and on each Write press.
+#pragma once
+
+#include <string>
+
+#include "common/host.h"
+#include "common/program_state.h"
+#include "image/pager_image.h"
+#include "link/link.h"
+
+namespace rv617 {
+
+enum class BarColour { Highlight, Purple };  // purple is RGB(128, 0, 128)
+
+// The progress bar and status line of the programming dialog.
+class ProgressView {
+public:
+    virtual ~ProgressView() = default;
+    virtual void progress_start(int maximum, int position, BarColour colour) = 0;
+    // May be called with positions slightly above the maximum.
+    virtual void progress(int position) = 0;
+    virtual void status(const std::string& text) = 0;
+};
+
+// What the operations need of the main window's editors.
+class EditorView {
+public:
+    virtual ~EditorView() = default;
+    // Decodes the whole image into the editors.
+    virtual void init_ctl() = 0;
+    // Text of capcode box txtAddr(index), and setting it.
+    virtual std::string capcode_text(int index) = 0;
+    virtual void set_capcode_text(int index, const std::string& text) = 0;
+    // Shows the six capcodes of the image in their boxes.
+    virtual void read_capcode() = 0;
+    // After a read: hides both spacing lists and selects the band list entry of the stored band
+    // code without loading the band's defaults (pll_mult follows).
+    virtual void select_band_after_read() = 0;
+    // Modify Mode is selected in the main window.
+    virtual bool modify_mode() = 0;
+};
+
+class Programmer {
+public:
+    Programmer(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
+               ProgressView& view)
+        : link_(link), state_(state), image_(image), host_(host), editors_(editors), view_(view) {}
+
+    // Writes image[first..last] into the pager after the capcode enable clean-up, the decode and
+    // the contrast rule; false when nothing or not all was written.
+    bool tbl_writeall(int first, int last);
+    // Reads the pager into the image with the identity, signature and two-line checks.
+    bool eep_readall(int first, int last);
+    // Compares the pager with image[first..last] and shows the result.
+    bool verify(int first, int last);
+    // Raises capcode index (0 = 1st, 1 = 2nd) by one, box and image alike.
+    void set_capcode(int index);
+
+    // What the dialog runs when it is first shown. Returns true when it stays open for the
+    // auto-increase Write presses, false when it is done and closes.
+    bool start(PagerOp op);
+    // One Write press in auto-increase mode: write, verify, then the increases.
+    void write_cycle();
+
+    bool op_error() const { return link_.state().op_error; }
+
+private:
+    Link& link_;
+    ProgramState& state_;
+    PagerImage& image_;
+    Host& host_;
+    EditorView& editors_;
+    ProgressView& view_;
+};
+
+// The identification text as the read warning shows it, from the 14 bytes at 0x3E1.
+std::string not_rv617_message(const std::string& id_block);
+
+}  // namespace rv617
