@@ -79,16 +79,4 @@ inline constexpr std::array<std::uint8_t, 6> kBand2SynthBytes = {0x00, 0x28, 0x0
 inline constexpr int kBand2FrequencyAddress = 0x390;
 inline constexpr int kBand2SynthAddress = 0x398;
 
-// Baud list: index -> item, baud code (0x375 bits 4-5) and timing bytes 0x372, 0x373.
-struct BaudRate {
-    const char* item;
-    std::uint8_t code;
-    std::uint8_t timing_a, timing_b;
-};
-inline constexpr std::array<BaudRate, 3> kBaudRates = {{
-    {"2400 bps", 1, 5, 31},
-    {" 512 bps", 2, 1, 7},
-    {"1200 bps", 3, 2, 17},
-}};
-
 }  // namespace rv617

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "factory_rows.h"
+#include "editors/factory_image.h"
+#include "hex_bytes.h"
 
 namespace rv617 {
 namespace {
-
-using test::factory_rows;
-using test::hex_at;
-using test::put_hex;
 
 TEST(Capcode, ValueAndSevenDigitForm) {
     const struct {
@@ -33,14 +30,14 @@ TEST(Capcode, ValueAndSevenDigitForm) {
 }
 
 TEST(Capcode, FactoryBoxes) {
-    const auto texts = read_capcode(factory_rows());
+    const auto texts = read_capcode(build_defaults());
     const std::array<std::string, 6> expected = {"1234567", "1234560", "1234561",
                                                  "1234562", "1234563", "1234564"};
     EXPECT_EQ(texts, expected);
 }
 
 TEST(Capcode, StoringKeepsTheEnableBitAndTouchesOnlyItsBox) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     const PagerImage before = image;
     store_capcode(image, 0, 2097151);
     EXPECT_EQ(hex_at(image, 0x360, 3), "9F FF FF");
@@ -65,7 +62,7 @@ struct Keystroke {
 };
 
 void type_into_box0(const std::vector<Keystroke>& keys) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     RecordingHost host;
     std::vector<std::string> expected_messages;
     for (const auto& k : keys) {
@@ -133,7 +130,7 @@ TEST(CapcodeEntry, SignsFractionsAndRounding) {
 }
 
 TEST(CapcodeEntry, DisabledCapcodeStaysDisabled) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     RecordingHost host;
     EXPECT_EQ(capcode_key_release(image, 5, "2097151", host), CapcodeEntry::Stored);
     EXPECT_EQ(hex_at(image, 0x36F, 3), "1F FF FF");

@@ -31,7 +31,9 @@ TEST(FactoryImage, KeyBytesOfTheDefaultImage) {
     };
     const Row rows[] = {
         {0x000, "\x55\xAA\xAA\x55\x00\x01\x42\x04"s},
-        {0x0F8, "\xFF" "QUILTEX"s},
+        {0x0F8,
+         "\xFF"
+         "QUILTEX"s},
         {0x358, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00"s},
         {0x360, "\x92\xD6\x87\x12\xD6\x80\x12\xD6\x81\x12\xD6\x82\x12\xD6\x83\x12\xD6\x84"s},
         {0x372, "\x02\x11\x40\x3C\x18"s},
@@ -69,10 +71,19 @@ TEST(LanguageSets, SlotsThatATranscriptionSlipWouldBreak) {
     };
     const Case cases[] = {
         {Language::German, 0, slot(0x05, 8, "VESPER            ")},
-        {Language::German, 2, slot(0x45, 11, "Men\xFC/zur\xFC" "ck       ")},
-        {Language::German, 25, slot(0x43, 15, "\xD6" "ffentl. Nachr.   ")},
+        {Language::German, 2,
+         slot(0x45, 11,
+              "Men\xFC/zur\xFC"
+              "ck       ")},
+        {Language::German, 25,
+         slot(0x43, 15,
+              "\xD6"
+              "ffentl. Nachr.   ")},
         {Language::German, 19, slot(0x25, 11, "Uhr stellen       ")},
-        {Language::German, 27, slot(0x45, 10, "Vergr\xF6\xDF" "ern        ")},
+        {Language::German, 27,
+         slot(0x45, 10,
+              "Vergr\xF6\xDF"
+              "ern        ")},
         {Language::German, 13, slot(0x00, 7, "Nur TonLY         ")},
         {Language::French, 3, slot(0x44, 12, "VERROUILLAGESAJE  ")},
         {Language::French, 25, slot(0x41, 18, "ZONE BOITE LETTRES")},

@@ -2,20 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/baud.h"
-#include "factory_rows.h"
+#include "editors/factory_image.h"
+#include "hex_bytes.h"
+#include "image/field_map.h"
 
 namespace rv617 {
 namespace {
-
-using test::factory_rows;
-using test::hex_at;
 
 // The frequency frame of the window, reduced to what the core decides: the band list's index and
 // the decode that init_ctl runs after a change.
 class FrequencyFrame : public ::testing::Test {
   protected:
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     ProgramState state;
     RecordingHost host;
     int band = 0;
@@ -81,7 +79,7 @@ TEST_F(FrequencyFrame, BandAndSpacingChoicesLoadTheirDefaults) {
         for (int previous = 0; previous < kBandCount; ++previous) {
             SCOPED_TRACE(::testing::Message() << "band " << c.band << " choice " << c.spacing
                                               << " after band " << previous);
-            image = factory_rows();
+            image = build_defaults();
             state = ProgramState{};
             select_band(previous);
             select_spacing(2);  // leave an Auto behind where there is a list
@@ -102,7 +100,7 @@ TEST_F(FrequencyFrame, BandAndSpacingChoicesLoadTheirDefaults) {
 TEST_F(FrequencyFrame, BandChangesLoadTheBaudAndShowTheLists) {
     store_baud(image, 1);  // " 512 bps"
     FrequencyUpdate u = select_band(1);
-    EXPECT_EQ(read_baud(image), 2);  // "1200 bps"
+    EXPECT_EQ((image.get_bits(0x375, 4, 2) - 1), 2);  // "1200 bps"
     EXPECT_EQ(image[0x372], 2);
     EXPECT_EQ(image[0x373], 17);
     EXPECT_EQ(u.spacing_items, (std::vector<std::string>{"10K", "12.5K", "Auto"}));
@@ -112,7 +110,7 @@ TEST_F(FrequencyFrame, BandChangesLoadTheBaudAndShowTheLists) {
     EXPECT_EQ(state.spacing_choice_b1, 1);
 
     u = select_band(2);
-    EXPECT_EQ(read_baud(image), 0);  // "2400 bps"
+    EXPECT_EQ((image.get_bits(0x375, 4, 2) - 1), 0);  // "2400 bps"
     EXPECT_EQ(image[0x372], 5);
     EXPECT_EQ(image[0x373], 31);
     EXPECT_EQ(image[0x398], 0);
@@ -204,7 +202,7 @@ TEST_F(FrequencyFrame, EntriesAtFiveKilohertz) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        image = factory_rows();
+        image = build_defaults();
         state = ProgramState{};
         host.messages.clear();
         select_band(0);
@@ -275,7 +273,7 @@ TEST_F(FrequencyFrame, OtherBandsUseTheirRangeAndRaster) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "band " << c.band << " " << c.text);
-        image = factory_rows();
+        image = build_defaults();
         state = ProgramState{};
         host.messages.clear();
         select_band(c.band);
@@ -332,7 +330,7 @@ TEST(BandFromStoredFrequency, FirstDigitPicksBandAndMultiplier) {
     } cases[] = {{1, 0, 2},  {4, 1, 3},  {9, 2, 5},    {0, -1, 7},
                  {2, -1, 7}, {5, -1, 7}, {0xFF, -1, 7}};
     for (const auto& c : cases) {
-        PagerImage image = factory_rows();
+        PagerImage image = build_defaults();
         image[0x390] = c.digit;
         ProgramState state;
         state.pll_mult = 7;  // a marker: unchanged means untouched

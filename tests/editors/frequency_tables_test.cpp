@@ -79,18 +79,5 @@ TEST(SpacingCodes, DecodeTable) {
     EXPECT_FALSE(spacing_of_code(0xFF).has_value());
 }
 
-TEST(BaudRates, Table) {
-    const struct {
-        const char* item;
-        std::uint8_t code, a, b;
-    } cases[] = {{"2400 bps", 1, 5, 31}, {" 512 bps", 2, 1, 7}, {"1200 bps", 3, 2, 17}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_STREQ(kBaudRates[i].item, cases[i].item);
-        EXPECT_EQ(kBaudRates[i].code, cases[i].code);
-        EXPECT_EQ(kBaudRates[i].timing_a, cases[i].a);
-        EXPECT_EQ(kBaudRates[i].timing_b, cases[i].b);
-    }
-}
-
 }  // namespace
 }  // namespace rv617

@@ -4,14 +4,11 @@
 
 #include <functional>
 
-#include "factory_rows.h"
+#include "editors/factory_image.h"
+#include "hex_bytes.h"
 
 namespace rv617 {
 namespace {
-
-using test::factory_rows;
-using test::hex_at;
-using test::put_hex;
 
 TEST(FunctionBits, StorageOfEachGroup) {
     const struct {
@@ -36,7 +33,7 @@ TEST(FunctionBits, StorageOfEachGroup) {
 }
 
 TEST(FunctionBits, FactorySummaries) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     const PagerImage before = image;
     const FunctionSummaries s = read_function_summaries(image);
     EXPECT_EQ(s.display, (GroupTexts{"AAAA", "AAAA", "AAAA", "AAAA"}));
@@ -57,7 +54,7 @@ TEST(FunctionBits, DisplaySummaryRepairsNibblesAboveFour) {
         {"5F 8C", "AAAA", "22 22"}, {"40 32", "INIA", "40 32"},
     };
     for (const auto& c : cases) {
-        PagerImage image = factory_rows();
+        PagerImage image = build_defaults();
         put_hex(image, 0x031, c.bytes);
         EXPECT_EQ(read_Disp(image)[1], c.letters) << c.bytes;
         EXPECT_EQ(hex_at(image, 0x031, 2), c.after) << c.bytes;
@@ -86,13 +83,13 @@ TEST(FunctionBits, MessageTypeCodes) {
 }
 
 TEST(FunctionBits, TypeSummary) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     put_hex(image, 0x35C, "00 03 07 FF");
     EXPECT_EQ(read_Type(image)[3], "P15G");
 }
 
 TEST(FunctionBits, AllEnablesOffShowsTheNote) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     image[0x38C] = 0xF0;
     EXPECT_EQ(read_FunEn(image)[0], "----");
     EXPECT_EQ(read_Pri(image)[0], "vvvv");
@@ -102,7 +99,7 @@ TEST(FunctionBits, AllEnablesOffShowsTheNote) {
 }
 
 TEST(FunctionBits, NoteFollowsOnlyTheFunctionEnables) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     image[0x0ED] = 0xF0;  // capcode 1: upper bits set, function enables off
     EXPECT_TRUE(disable_note_shown(image, 3));
     EXPECT_STREQ(kDisableNotes[3], " Note:Capcode #1 will be disable");
@@ -113,7 +110,7 @@ TEST(FunctionBits, NoteFollowsOnlyTheFunctionEnables) {
 }
 
 TEST(FunctionBits, PriorityBitsRunFromBitSevenDown) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     image[0x38F] = 0xA6;  // capcode 1 A and C; bits 1-2 belong to capcodes 5 and 6
     EXPECT_EQ(read_Pri(image)[3], "v-v-");
     image[0x38E] = 0x5F;
@@ -124,7 +121,7 @@ TEST(FunctionBits, PriorityBitsRunFromBitSevenDown) {
 }
 
 TEST(CapcodeTypeList, DecodeAndStore) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     EXPECT_EQ(read_cap_type(image, 0), 4);  // 06: Mail Drop 4
     EXPECT_EQ(read_cap_type(image, 1), 5);  // 07: Mail Drop 5
 
@@ -145,7 +142,7 @@ TEST(CapcodeTypeList, DecodeAndStore) {
 }
 
 TEST(FunctionBitsDialog, OpeningShowsTheGroupAndChangesNothing) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     put_hex(image, 0x0EE, "14 03");        // capcode 1 displays: P, I(4), N, I
     put_hex(image, 0x35C, "00 07 02 FF");  // Personal, Mail Drop 5, two without an entry
     image[0x0ED] = 0x05;
@@ -200,7 +197,7 @@ TEST(FunctionBitsDialog, EachChangeIsStoredAtOnce) {
         {"no type selection", [](PagerImage& i) { set_function_type(i, 1, 0, -1); }, 0x3A4, 0x00},
     };
     for (const auto& c : cases) {
-        PagerImage image = factory_rows();
+        PagerImage image = build_defaults();
         const PagerImage before = image;
         c.change(image);
         EXPECT_EQ(image[c.address], c.after) << c.what;
@@ -210,7 +207,7 @@ TEST(FunctionBitsDialog, EachChangeIsStoredAtOnce) {
 }
 
 TEST(FunctionBitsDialog, ChangesFeedTheSummariesAndTheNote) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     for (int bit = 0; bit < 4; ++bit) set_function_enable(image, 1, bit, false);
     set_function_priority(image, 1, 1, true);
     set_function_display(image, 1, 1, 0);

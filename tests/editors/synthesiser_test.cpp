@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "factory_rows.h"
+#include "editors/factory_image.h"
+#include "hex_bytes.h"
 
 namespace rv617 {
 namespace {
-
-using test::factory_rows;
-using test::hex_at;
-using test::put_hex;
 
 TEST(DetectSpacing, CoarsestRasterFromTwentyOnePointFourMegahertz) {
     const struct {
@@ -62,7 +59,7 @@ TEST(SetFreqPLL, DigitsAndDividerWords) {
         {2, 5.0f, 1530075, "01 05 03 00 00 07 05 00 00 28 01 00 CD A4"},
     };
     for (const auto& c : cases) {
-        PagerImage image = factory_rows();
+        PagerImage image = build_defaults();
         ProgramState state;
         RecordingHost host;
         state.pll_mult = c.mult;
@@ -87,7 +84,7 @@ TEST(SetFreqPLL, BandTwoDefaultsAreWhatTheComputationGives) {
 }
 
 TEST(SetFreqPLL, AutoDetectsFromTheBoxTextAndWritesTheCode) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     ProgramState state;
     RecordingHost host;
     ASSERT_EQ(SetFreqPLL(image, state, 1530025, true, "1530025", host), SetFreqResult::Stored);
@@ -103,7 +100,7 @@ TEST(SetFreqPLL, AutoDetectsFromTheBoxTextAndWritesTheCode) {
 
 TEST(SetFreqPLL, AutoWithoutRasterChangesNothingAndVetoes) {
     for (const char* text : {"1530030", "abc", ""}) {
-        PagerImage image = factory_rows();
+        PagerImage image = build_defaults();
         const PagerImage before = image;
         ProgramState state;
         RecordingHost host;
@@ -119,7 +116,7 @@ TEST(SetFreqPLL, AutoWithoutRasterChangesNothingAndVetoes) {
 }
 
 TEST(SetFreqPLL, FrequencyMustFitSevenDigits) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     const PagerImage before = image;
     ProgramState state;
     RecordingHost host;
@@ -147,7 +144,7 @@ TEST(ReadPll, ReadOutsAndSpacingFromTheStoredCode) {
         {"05 00 00 01 00 00 02", 3, "3", "1", "2", "25KHz", 25.0f},
     };
     for (const auto& c : cases) {
-        PagerImage image = factory_rows();
+        PagerImage image = build_defaults();
         put_hex(image, 0x397, c.bytes);
         ProgramState state;
         state.pll_mult = c.mult;
@@ -161,7 +158,7 @@ TEST(ReadPll, ReadOutsAndSpacingFromTheStoredCode) {
 }
 
 TEST(ReadPll, UnknownCodeKeepsTheSpacing) {
-    PagerImage image = factory_rows();
+    PagerImage image = build_defaults();
     image[0x397] = 0xFF;
     ProgramState state;
     state.chan_spacing = 6.25f;
@@ -179,7 +176,7 @@ TEST(ReadFreq, StoredDigitsWithoutLeadingZeros) {
         {"FF FF FF FF FF FF FF", "283333305"},  // an erased pager: no crash, no wrap
     };
     for (const auto& c : cases) {
-        PagerImage image = factory_rows();
+        PagerImage image = build_defaults();
         put_hex(image, 0x390, c.digits);
         ProgramState state;
         const FreqDisplay d = read_freq(image, state);
