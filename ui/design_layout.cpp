@@ -28,9 +28,9 @@ const DesignRect kDesign[] = {
     {"fraFrequency",   "picSet1",        60,   30, 9165, 1020, 9},
     {"Label_cboDft",   "fraFrequency",  150,  300, 2550,  300, 9},
     {"cboDft",         "fraFrequency", 2750,  270, 1650,  315, 9},
-    {"Label_txtFreq",  "fraFrequency", 4600,  300, 1950,  300, 9},
-    {"txtFreq",        "fraFrequency", 6500,  270, 1000,  315, 9},
-    {"Label20",        "fraFrequency", 7530,  300,  600,  300, 9},
+    {"Label_txtFreq", "fraFrequency", 4450, 300, 2000, 300, 9},
+    {"txtFreq", "fraFrequency", 6500, 270, 950, 315, 9},
+    {"Label20", "fraFrequency", 7480, 300, 600, 300, 9},
     {"Label_cboCtl_9", "fraFrequency",  150,  660, 2550,  300, 9},
     {"cboCtl_9",       "fraFrequency", 2750,  630, 1650,  315, 9},
     {"Picture2",       "fraFrequency", 4600,  630, 4400,  330, 9},
@@ -63,48 +63,48 @@ const DesignRect kDesign[] = {
     {"cmdFunc_0",   "fraCapcode", 2600,  690, 1050, 315, 9},
     {"cmdFunc_1",   "fraCapcode", 2600, 1110, 1050, 315, 9},
     {"cmdFunc_2",   "fraCapcode", 2600, 1530, 1050, 315, 9},
-    {"Label_En_3",  "fraCapcode", 3750,  300,  400, 300, 9},
-    {"Label_En_0",  "fraCapcode", 3750,  720,  400, 300, 9},
-    {"Label_En_1",  "fraCapcode", 3750, 1140,  400, 300, 9},
-    {"Label_En_2",  "fraCapcode", 3750, 1560,  400, 300, 9},
-    {"tlblFunEn_3", "fraCapcode", 4150,  270,  560, 315, 9},
-    {"tlblFunEn_0", "fraCapcode", 4150,  690,  560, 315, 9},
-    {"tlblFunEn_1", "fraCapcode", 4150, 1110,  560, 315, 9},
-    {"tlblFunEn_2", "fraCapcode", 4150, 1530,  560, 315, 9},
-    {"Label_Pri_3", "fraCapcode", 4800,  300, 1000, 300, 9},
-    {"Label_Pri_0", "fraCapcode", 4800,  720, 1000, 300, 9},
-    {"Label_Pri_1", "fraCapcode", 4800, 1140, 1000, 300, 9},
-    {"Label_Pri_2", "fraCapcode", 4800, 1560, 1000, 300, 9},
-    {"tlblPri_3",   "fraCapcode", 5800,  270,  560, 315, 9},
-    {"tlblPri_0",   "fraCapcode", 5800,  690,  560, 315, 9},
-    {"tlblPri_1",   "fraCapcode", 5800, 1110,  560, 315, 9},
-    {"tlblPri_2",   "fraCapcode", 5800, 1530,  560, 315, 9},
-    {"Label_Disp_3","fraCapcode", 6450,  300,  600, 300, 9},
-    {"Label_Disp_0","fraCapcode", 6450,  720,  600, 300, 9},
-    {"Label_Disp_1","fraCapcode", 6450, 1140,  600, 300, 9},
-    {"Label_Disp_2","fraCapcode", 6450, 1560,  600, 300, 9},
-    {"tlblDisp_3",  "fraCapcode", 7050,  270,  560, 315, 9},
-    {"tlblDisp_0",  "fraCapcode", 7050,  690,  560, 315, 9},
-    {"tlblDisp_1",  "fraCapcode", 7050, 1110,  560, 315, 9},
-    {"tlblDisp_2",  "fraCapcode", 7050, 1530,  560, 315, 9},
-    {"Label_Type_3","fraCapcode", 7700,  300,  600, 300, 9},
-    {"Label_Type_0","fraCapcode", 7700,  720,  600, 300, 9},
-    {"Label_Type_1","fraCapcode", 7700, 1140,  600, 300, 9},
-    {"Label_Type_2","fraCapcode", 7700, 1560,  600, 300, 9},
-    {"tlblType_3",  "fraCapcode", 8300,  270,  560, 315, 9},
-    {"tlblType_0",  "fraCapcode", 8300,  690,  560, 315, 9},
-    {"tlblType_1",  "fraCapcode", 8300, 1110,  560, 315, 9},
-    {"tlblType_2",  "fraCapcode", 8300, 1530,  560, 315, 9},
+    {"Label_En_3", "fraCapcode", 3720, 300, 360, 300, 9},
+    {"Label_En_0", "fraCapcode", 3720, 720, 360, 300, 9},
+    {"Label_En_1", "fraCapcode", 3720, 1140, 360, 300, 9},
+    {"Label_En_2", "fraCapcode", 3720, 1560, 360, 300, 9},
+    {"tlblFunEn_3", "fraCapcode", 4080, 270, 560, 315, 9},
+    {"tlblFunEn_0", "fraCapcode", 4080, 690, 560, 315, 9},
+    {"tlblFunEn_1", "fraCapcode", 4080, 1110, 560, 315, 9},
+    {"tlblFunEn_2", "fraCapcode", 4080, 1530, 560, 315, 9},
+    {"Label_Pri_3", "fraCapcode", 4720, 300, 1000, 300, 9},
+    {"Label_Pri_0", "fraCapcode", 4720, 720, 1000, 300, 9},
+    {"Label_Pri_1", "fraCapcode", 4720, 1140, 1000, 300, 9},
+    {"Label_Pri_2", "fraCapcode", 4720, 1560, 1000, 300, 9},
+    {"tlblPri_3", "fraCapcode", 5760, 270, 560, 315, 9},
+    {"tlblPri_0", "fraCapcode", 5760, 690, 560, 315, 9},
+    {"tlblPri_1", "fraCapcode", 5760, 1110, 560, 315, 9},
+    {"tlblPri_2", "fraCapcode", 5760, 1530, 560, 315, 9},
+    {"Label_Disp_3", "fraCapcode", 6420, 300, 560, 300, 9},
+    {"Label_Disp_0", "fraCapcode", 6420, 720, 560, 300, 9},
+    {"Label_Disp_1", "fraCapcode", 6420, 1140, 560, 300, 9},
+    {"Label_Disp_2", "fraCapcode", 6420, 1560, 560, 300, 9},
+    {"tlblDisp_3", "fraCapcode", 7000, 270, 560, 315, 9},
+    {"tlblDisp_0", "fraCapcode", 7000, 690, 560, 315, 9},
+    {"tlblDisp_1", "fraCapcode", 7000, 1110, 560, 315, 9},
+    {"tlblDisp_2", "fraCapcode", 7000, 1530, 560, 315, 9},
+    {"Label_Type_3", "fraCapcode", 7660, 300, 560, 300, 9},
+    {"Label_Type_0", "fraCapcode", 7660, 720, 560, 300, 9},
+    {"Label_Type_1", "fraCapcode", 7660, 1140, 560, 300, 9},
+    {"Label_Type_2", "fraCapcode", 7660, 1560, 560, 300, 9},
+    {"tlblType_3", "fraCapcode", 8240, 270, 560, 315, 9},
+    {"tlblType_0", "fraCapcode", 8240, 690, 560, 315, 9},
+    {"tlblType_1", "fraCapcode", 8240, 1110, 560, 315, 9},
+    {"tlblType_2", "fraCapcode", 8240, 1530, 560, 315, 9},
     // Capcodes 5 and 6: message type, display and priority in the same columns.
-    {"Label_cboType_0", "fraCapcode", 2600, 2010,  600, 300, 9},
-    {"Label_cboType_1", "fraCapcode", 2600, 2430,  600, 300, 9},
-    {"cboType_0",       "fraCapcode", 3200, 1950, 1550, 315, 9},
-    {"cboType_1",       "fraCapcode", 3200, 2370, 1550, 315, 9},
-    {"Label_cboCtl_1",  "fraCapcode", 4800, 2010,  900, 300, 9},
-    {"Label_cboCtl_7",  "fraCapcode", 4800, 2430,  900, 300, 9},
-    {"cboCtl_1",        "fraCapcode", 5700, 1950, 1550, 315, 9},
-    {"cboCtl_7",        "fraCapcode", 5700, 2370, 1550, 315, 9},
-    {"chkCtl_8",        "fraCapcode", 7450, 1965, 1500, 285, 9},
+    {"Label_cboType_0", "fraCapcode", 2600, 2010, 560, 300, 9},
+    {"Label_cboType_1", "fraCapcode", 2600, 2430, 560, 300, 9},
+    {"cboType_0", "fraCapcode", 3160, 1950, 1650, 315, 9},
+    {"cboType_1", "fraCapcode", 3160, 2370, 1650, 315, 9},
+    {"Label_cboCtl_1", "fraCapcode", 4900, 2010, 880, 300, 9},
+    {"Label_cboCtl_7", "fraCapcode", 4900, 2430, 880, 300, 9},
+    {"cboCtl_1", "fraCapcode", 5800, 1950, 1500, 315, 9},
+    {"cboCtl_7", "fraCapcode", 5800, 2370, 1500, 315, 9},
+    {"chkCtl_8", "fraCapcode", 7450, 1965, 1500, 285, 9},
     {"chkCtl_9",        "fraCapcode", 7450, 2385, 1500, 285, 9},
 
     // "Code and Features": auto increase and the function-bit notes beside it.
@@ -189,6 +189,10 @@ void apply_design(QWidget* root) {
         if (!r) continue;
         w->setProperty("designRect", QRect(r->left, r->top, r->width, r->height));
         w->setProperty("designFont", r->font_pt > 0 ? r->font_pt : w->font().pointSizeF());
+        // The window's font is Courier New unless a control asked for its own (Arial labels).
+        w->setProperty("designFamily", w->testAttribute(Qt::WA_SetFont)
+                                           ? w->font().family()
+                                           : QStringLiteral("Courier New"));
     }
     relayout(root, 1.0, 1.0);
 }
@@ -202,6 +206,7 @@ void relayout(QWidget* root, double rx, double ry) {
         const double pt = w->property("designFont").toDouble();
         if (pt > 0) {
             QFont f = w->font();
+            f.setFamily(w->property("designFamily").toString());
             f.setPointSizeF(std::max(1.0, pt * rf));
             w->setFont(f);
         }

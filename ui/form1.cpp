@@ -12,7 +12,10 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 
+#include "editors/capcode_panel.h"
 #include "editors/factory_image.h"
+#include "editors/frequency_panel.h"
+#include "editors/function_bits.h"
 #include "ui/bound_fields.h"
 #include "ui/design_layout.h"
 
@@ -137,31 +140,18 @@ void Form1::build_pages() {
     auto* write = new QRadioButton("Write Mode", root);
     write->setObjectName("WriteOpt");
 
-    build_frequency_frame();
-
-    QGroupBox* capcodes = frame(root, "fraCapcode", "Capcode( Decimal Address )");
-    (void)capcodes;
+    frame(root, "fraCapcode", "Capcode( Decimal Address )");
     frame(root, "fraStatus", "Alerts and Status");
     frame(root, "fraManualWrite", "Manual Write");
     frame(root, "fraPrompts", "Prompts");
 
+    // The frequency frame first: the baud list of the field map sits in it.
+    freq_ = new FrequencyPanel(root, root, nullptr, image_, state_, host_, [this] { init_ctl(); },
+                               this);
     fields_ = new BoundFields(root, image_, this);
     connect(fields_, &BoundFields::field_changed, this, &Form1::on_field_changed);
-}
-
-void Form1::build_frequency_frame() {
-    QWidget* root = picTabBack_;
-    frame(root, "fraFrequency", "Frequency");
-    const QString bandTip =
-        "You can select the range of frequency and all settings will load default value.";
-    label(root, "Label_cboDft", "Range Of Frequency", bandTip);
-    cboDft_ = new QComboBox(design_parent(root, "cboDft"));
-    cboDft_->setObjectName("cboDft");
-    cboDft_->addItems({"130-180MHz", "400-499MHz", "929-932MHz"});
-    cboDft_->setCurrentIndex(-1);
-    cboDft_->setToolTip(bandTip);
-    cboDft_->setAccessibleName("Range Of Frequency");
-    connect(cboDft_, &QComboBox::currentIndexChanged, this, &Form1::on_band_changed);
+    freq_->set_freq_mod_box(fields_->widget("chkCtl", 4));
+    capcodes_ = new CapcodePanel(root, root, image_, state_, host_, this);
 }
 
 QWidget* Form1::control(const QString& name, int index) const {
@@ -185,35 +175,30 @@ void Form1::resizeEvent(QResizeEvent* event) {
 }
 
 void Form1::on_field_changed(const QString& control, int index) {
-    if (control == "cboCtl" && index == 3) {
+    if (control == "chkCtl" && index >= 10 && index <= 13) {
+        // The "ON" box of capcodes 1 to 4 re-evaluates that capcode's disable note.
+        if (auto group = capcode_group(index - 9)) capcodes_->update_note(*group);
+    } else if (control == "cboCtl" && index == 3) {
         auto* mode = qobject_cast<QComboBox*>(fields_->widget("cboCtl", 3));
         fields_->widget("chkCtl", 20)->setVisible(direct_show_lamp_visible(mode->currentIndex()));
     }
 }
 
-void Form1::on_band_changed(int band) {
-    if (state_.in_decode) {
-        state_.in_decode = false;
-        return;
-    }
-    static const std::uint8_t kMult[3] = {2, 3, 5};
-    if (band >= 0 && band < 3) state_.pll_mult = kMult[band];
-    init_ctl();
-}
-
 void Form1::init_ctl() {
+    capcodes_->read_capcode();
     fields_->decode_generic();
     fields_->decode_logo_font();
+    capcodes_->read_cap_types();
+    freq_->read_freq();
+    capcodes_->read_summaries();
+    capcodes_->update_notes();
 }
 
 void Form1::start_up() {
     state_.app_dir = QCoreApplication::applicationDirPath().toStdString();
     image_ = build_defaults();
     // Selecting the first band builds the frequency editor's start state and decodes the image.
-    if (cboDft_->currentIndex() == 0)
-        on_band_changed(0);
-    else
-        cboDft_->setCurrentIndex(0);
+    freq_->select_band(0);
     state_.table_path = state_.app_dir + "/" + kDefaultTableName;
     if (read_table_file(state_.table_path).status != TableRead::Status::Missing) {
         state_.use_current_table = true;
@@ -222,22 +207,8 @@ void Form1::start_up() {
     }
 }
 
-void Form1::select_band_from_image() {
-    state_.in_decode = true;
-    if (QWidget* spacing = control("cboChannel", 0)) spacing->hide();
-    int band = -1;
-    switch (image_[0x390]) {
-        case 1: band = 0; state_.pll_mult = 2; break;
-        case 4: band = 1; state_.pll_mult = 3; break;
-        case 9: band = 2; state_.pll_mult = 5; break;
-        default: break;
-    }
-    if (band >= 0) cboDft_->setCurrentIndex(band);
-    state_.in_decode = false;
-}
-
 void Form1::after_table_loaded() {
-    select_band_from_image();
+    freq_->select_band_from_image(false);
     init_ctl();
     update_caption();
 }

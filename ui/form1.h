@@ -19,6 +19,8 @@ class QRadioButton;
 namespace rv617 {
 
 class BoundFields;
+class CapcodePanel;
+class FrequencyPanel;
 
 inline constexpr const char* kMainCaption = "RV617T Pager Programmer V3.81";
 
@@ -63,10 +65,7 @@ protected:
 private:
     void build_menus();
     void build_pages();
-    void build_frequency_frame();
     void on_field_changed(const QString& control, int index);
-    void on_band_changed(int band);
-    void select_band_from_image();
     void after_table_loaded();
     void update_caption();
 
@@ -78,7 +77,8 @@ private:
 
     QWidget* picTabBack_ = nullptr;
     BoundFields* fields_ = nullptr;
-    QComboBox* cboDft_ = nullptr;
+    FrequencyPanel* freq_ = nullptr;
+    CapcodePanel* capcodes_ = nullptr;
     QPushButton* tabButtons_[3] = {};
     QWidget* pages_[3] = {};
 };

@@ -1,0 +1,163 @@
+#include "editors/frequency_panel.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "editors/frequency_tables.h"
+#include "editors/synthesiser.h"
+#include "ui/design_layout.h"
+#include "ui/entry_box.h"
+
+namespace rv617 {
+namespace {
+
+template <typename W, typename... Args>
+W* make(QWidget* root, const QString& name, Args&&... args) {
+    W* w = new W(std::forward<Args>(args)..., design_parent(root, name));
+    w->setObjectName(name);
+    return w;
+}
+
+const QString kBandTip =
+    "You can select the range of frequency and all settings will load default value.";
+
+}  // namespace
+
+FrequencyPanel::FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq_mod,
+                               PagerImage& image, ProgramState& state, Host& host,
+                               std::function<void()> init_ctl, QObject* parent)
+    : QObject(parent), background_(background), freq_mod_(freq_mod), image_(image), state_(state),
+      host_(host), init_ctl_(std::move(init_ctl)) {
+    auto* frame = make<QGroupBox>(root, "fraFrequency", QString("Frequency"));
+    frame->setAccessibleName("Frequency");
+
+    make<QLabel>(root, "Label_cboDft", QString("Range Of Frequency"))->setToolTip(kBandTip);
+    cboDft_ = make<QComboBox>(root, "cboDft");
+    for (const BandInfo& b : kBands) cboDft_->addItem(b.item);
+    cboDft_->setCurrentIndex(-1);
+    cboDft_->setToolTip(kBandTip);
+    cboDft_->setAccessibleName("Range Of Frequency");
+    connect(cboDft_, &QComboBox::currentIndexChanged, this, &FrequencyPanel::band_changed);
+
+    const QString freqTip = "The frequency on which the pager operates. ";
+    auto* freqLabel = make<QLabel>(root, "Label_txtFreq", QString("Frequency Of Pager"));
+    freqLabel->setToolTip(freqTip);
+    txtFreq_ = make<EntryBox>(root, "txtFreq");
+    txtFreq_->setMaxLength(7);
+    txtFreq_->setToolTip(freqTip);
+    txtFreq_->setAccessibleName("Frequency Of Pager");
+    txtFreq_->setAccessibleDescription("in units of 100 Hz");
+    freqLabel->setBuddy(txtFreq_);
+    make<QLabel>(root, "Label20", QString("00Hz"));
+    txtFreq_->on_focus_in = [this] { txtFreq_->clear(); };
+    txtFreq_->on_key_press = [this](QKeyEvent* e) {
+        freq_key_press(state_);
+        if (!is_enter(e)) return false;
+        background_->setFocus();
+        return true;
+    };
+    txtFreq_->on_key_release = [this] {
+        if (auto shown = freq_key_release(image_, state_, txtFreq_->text().toStdString(), host_))
+            show(*shown);
+    };
+    txtFreq_->on_focus_out = [this] { freq_focus_out(); };
+
+    // The second spacing list sits on a panel that is never shown; it is kept filled like the first.
+    Picture2_ = make<QWidget>(root, "Picture2");
+    auto* channelLabel1 = make<QLabel>(root, "Label21_1", QString("Channel"));
+    channelLabel1->setToolTip("Channel spacing for Frequency.");
+    Picture2_->hide();
+
+    auto* strip = make<QFrame>(root, "picPLL");
+    strip->setFrameShape(QFrame::Panel);
+    strip->setFrameShadow(QFrame::Sunken);
+    auto* channelLabel0 = make<QLabel>(root, "Label21_0", QString("Channel:"));
+    channelLabel0->setToolTip("Channel spacing for Frequency.");
+    for (int k = 0; k < 2; ++k) {
+        cboChannel_[k] = make<QComboBox>(root, QString("cboChannel_%1").arg(k));
+        cboChannel_[k]->addItems({"5KHz", "6.25KHz", "Auto"});
+        cboChannel_[k]->setAccessibleName("Channel");
+        cboChannel_[k]->setToolTip("Channel spacing for Frequency.");
+        connect(cboChannel_[k], &QComboBox::currentIndexChanged, this,
+                [this, k](int index) { spacing_changed(k, index); });
+        lblCHANNEL_[k] = make<QLabel>(root, QString("lblCHANNEL_%1").arg(k));
+        lblCHANNEL_[k]->setAccessibleName("Channel spacing");
+    }
+    channelLabel0->setBuddy(cboChannel_[0]);
+    make<QLabel>(root, "Label17", QString("R:"));
+    lblPLLR_ = make<QLabel>(root, "lblPLLR");
+    lblPLLR_->setAccessibleName("R:");
+    make<QLabel>(root, "Label18", QString("N:"));
+    lblPLLN_ = make<QLabel>(root, "lblPLLN");
+    lblPLLN_->setAccessibleName("N:");
+    make<QLabel>(root, "Label30", QString("MUTL:"));
+    lblMUTL_ = make<QLabel>(root, "lblMUTL");
+    lblMUTL_->setAccessibleName("MUTL:");
+}
+
+int FrequencyPanel::band() const { return cboDft_->currentIndex(); }
+
+void FrequencyPanel::select_band(int band) {
+    if (cboDft_->currentIndex() == band)
+        band_changed(band);
+    else
+        cboDft_->setCurrentIndex(band);
+}
+
+void FrequencyPanel::select_band_from_image(bool hide_both_lists) {
+    state_.in_decode = true;
+    cboChannel_[0]->hide();
+    if (hide_both_lists) cboChannel_[1]->hide();
+    if (auto band = band_from_stored_frequency(image_, state_)) cboDft_->setCurrentIndex(*band);
+    // Selecting the band already shown runs no change handling; the flag must not linger.
+    state_.in_decode = false;
+}
+
+void FrequencyPanel::band_changed(int band) {
+    if (band < 0) return;
+    apply(band_change(image_, state_, band, host_));
+}
+
+void FrequencyPanel::spacing_changed(int list, int index) {
+    apply(spacing_change(image_, state_, band(), index, host_));
+    (void)list;
+}
+
+void FrequencyPanel::apply(const FrequencyUpdate& update) {
+    if (!update.spacing_items.empty()) {
+        for (QComboBox* list : cboChannel_) {
+            const QSignalBlocker block(list);
+            list->clear();
+            for (const std::string& item : update.spacing_items)
+                list->addItem(QString::fromStdString(item));
+            list->setCurrentIndex(update.spacing_selection);
+        }
+    }
+    if (update.spacing_list_visible) cboChannel_[0]->setVisible(*update.spacing_list_visible);
+    Picture2_->hide();
+    if (update.freq_mod_visible && freq_mod_) freq_mod_->setVisible(*update.freq_mod_visible);
+    if (update.txt_freq) txtFreq_->setText(QString::fromStdString(*update.txt_freq));
+    if (update.refresh) init_ctl_();
+    if (update.refocus_freq) txtFreq_->setFocus();
+}
+
+void FrequencyPanel::read_freq() { show(rv617::read_freq(image_, state_)); }
+
+void FrequencyPanel::show(const FreqDisplay& d) {
+    txtFreq_->setText(QString::fromStdString(d.freq));
+    lblMUTL_->setText(QString::fromStdString(d.pll.mutl));
+    lblPLLR_->setText(QString::fromStdString(d.pll.r));
+    lblPLLN_->setText(QString::fromStdString(d.pll.n));
+    for (QLabel* l : lblCHANNEL_) l->setText(QString::fromStdString(d.pll.channel));
+}
+
+void FrequencyPanel::freq_focus_out() {
+    const FreqLeave leave =
+        rv617::freq_focus_out(image_, state_, band(), txtFreq_->text().toStdString(), host_);
+    if (leave.display) show(*leave.display);
+    if (leave.refocus()) txtFreq_->setFocus();
+}
+
+}  // namespace rv617
