@@ -169,12 +169,14 @@ void SimulatedPager::check_phase() {
     last_scl_edge_ns_ = now;
 }
 
+// The clock pulse that is high during a START or STOP has been counted as the first of a new
+// frame; only a pulse before it makes the condition fall inside a byte.
 void SimulatedPager::on_start() {
     if (removed_) return;
     ++starts_;
-    if (in_transfer_ && bits_ != 0) {
+    if (in_transfer_ && bits_ > 1) {
         violation(BusViolation::Kind::StartStopMidByte,
-                  "START after " + std::to_string(bits_) + " clocks of a byte");
+                  "START after " + std::to_string(bits_ - 1) + " clocks of a byte");
     }
     // A page that was not ended by STOP is dropped, as the part does.
     page_pending_ = false;
@@ -188,9 +190,9 @@ void SimulatedPager::on_start() {
 
 void SimulatedPager::on_stop() {
     if (removed_) return;
-    if (in_transfer_ && bits_ != 0) {
+    if (in_transfer_ && bits_ > 1) {
         violation(BusViolation::Kind::StartStopMidByte,
-                  "STOP after " + std::to_string(bits_) + " clocks of a byte");
+                  "STOP after " + std::to_string(bits_ - 1) + " clocks of a byte");
     }
     if (phase_ == Phase::WriteData && page_pending_) commit_page();
     page_pending_ = false;
