@@ -19,7 +19,7 @@ using namespace rv617;
 // The steady clock, counting what the link asks of it: one frequency query per bit delay (the
 // frequency is asked anew each time) and every sleep.
 class CountingClock final : public Clock {
-public:
+  public:
     std::optional<std::int64_t> counter_frequency() override {
         ++bit_delays;
         return inner.counter_frequency();
@@ -38,7 +38,7 @@ public:
 };
 
 class QuietHost final : public Host {
-public:
+  public:
     Answer show(const Message& m) override {
         last = m.text;
         return Answer::Ok;

@@ -21,7 +21,11 @@ TEST_F(EepromTest, FullWriteReadAndVerifyRoundTrip) {
     ASSERT_NE(pager.memory(), image);
 
     std::vector<int> write_progress;
+    const int starts_before = pager.starts();
     EXPECT_TRUE(link.block_write(image, 0, 1023, [&](int a) { write_progress.push_back(a); }));
+    // The STOP that starts a page's write cycle comes before the pause, so the first poll after
+    // the pause is answered: one START per page.
+    EXPECT_EQ(pager.starts() - starts_before, 64);
     link.bus_stop();
     EXPECT_FALSE(state.op_error);
     EXPECT_EQ(pager.memory(), image);
