@@ -1,0 +1,37 @@
+// Chooses the port backend from the program's options: ppdev (the default), direct I/O, or the
+// simulated pager, optionally wrapped in the bus trace.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "link/clock.h"
+#include "link/port_io.h"
+#include "link/sim_pager.h"
+
+namespace rv617 {
+
+struct LinkOptions {
+    enum class Backend { Ppdev, Direct, Simulated };
+    Backend backend = Backend::Ppdev;
+    std::string sim_file;    // Simulated: the pager's memory file; empty keeps it in memory only
+    std::string trace_file;  // a VCD file to record the bus into; empty for none
+};
+
+// Takes one command-line argument if it is a link option ("--simulate", "--simulate=FILE",
+// "--direct-io", "--trace=FILE") and returns whether it was one.
+bool parse_link_option(std::string_view arg, LinkOptions& options);
+
+struct LinkBackend {
+    std::unique_ptr<PortIo> io;       // what the Link talks to (the trace, when there is one)
+    SimulatedPager* pager = nullptr;  // the simulated pager inside io, when simulating
+};
+
+// factory_image fills a simulated pager whose memory file does not exist yet. Throws
+// std::runtime_error when the memory file or the trace file cannot be used; the message names
+// the file and the reason.
+LinkBackend make_port_io(const LinkOptions& options, Clock& clock,
+                         const PagerMemory& factory_image);
+
+}  // namespace rv617

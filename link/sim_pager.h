@@ -1,0 +1,151 @@
+// A programming board with a pager on it, modelled at the port level, so the program can run and
+// be tested end to end without hardware. It watches the data-register writes, applies the board's
+// inversion, drives the status bit (wired-AND of the master's and the EEPROM's data line) and
+// behaves like the pager's 24C08: device select 1010 + block bits, word address, a 16-byte page
+// buffer that wraps inside its page and commits on STOP, no acknowledge during the write cycle,
+// sequential reads that run on across pages and blocks and wrap at 1023.
+//
+// It also checks the master (clock phases, line changes, START/STOP placement) and can be given
+// faults. Its memory can live in a 1024-byte file that is rewritten after every write cycle and
+// at destruction, so a killed program loses nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/clock.h"
+#include "link/port_io.h"
+
+namespace rv617 {
+
+using PagerMemory = std::array<std::uint8_t, 1024>;
+
+// Faults a test (or a curious operator) can switch on at any time.
+struct SimFaults {
+    enum class Stuck { None, SclLow, SdaLow };
+
+    // The next this many device-select bytes are not acknowledged (9: answers on the tenth).
+    int refuse_selects = 0;
+    // The byte with this number (see SimulatedPager::bytes_seen) is not acknowledged and not
+    // taken; the EEPROM then waits for the next START.
+    std::optional<std::uint64_t> nack_byte;
+    // A bus line held low on the board.
+    Stuck stuck = Stuck::None;
+    // The byte at this address is sent with flip_mask XORed into it when read.
+    std::optional<int> flip_address;
+    std::uint8_t flip_mask = 0x01;
+    // The pager is pulled off the board once this many bytes have passed.
+    std::optional<std::uint64_t> remove_after_bytes;
+    // Length of the internal write cycle; the 24C08 takes up to 5 ms, more makes a slow pager.
+    std::int64_t write_cycle_us = 5'000;
+};
+
+// A breach of the bus rules by the master.
+struct BusViolation {
+    enum class Kind { ShortClockPhase, BothLinesChanged, StartStopMidByte };
+    Kind kind;
+    std::int64_t time_ns;
+    std::string what;
+};
+
+class SimulatedPager final : public PortIo {
+  public:
+    // file: where the memory lives; empty keeps it in memory only. A missing file starts as a
+    // factory-fresh pager holding factory_image. A file that is not exactly 1024 bytes is refused
+    // (std::runtime_error) rather than overwritten. base: the port the board is plugged into.
+    SimulatedPager(Clock& clock, const PagerMemory& factory_image, std::string file = {},
+                   std::uint16_t base = 0x378);
+    ~SimulatedPager() override;
+    SimulatedPager(const SimulatedPager&) = delete;
+    SimulatedPager& operator=(const SimulatedPager&) = delete;
+
+    std::uint8_t inp(std::uint16_t port) override;
+    void out(std::uint16_t port, std::uint8_t value) override;
+
+    SimFaults faults;
+
+    PagerMemory& memory() { return memory_; }
+    const PagerMemory& memory() const { return memory_; }
+    std::uint16_t base() const { return base_; }
+
+    // Writes the memory file now (temporary file, then rename). False, with the reason kept in
+    // save_error(), when that failed; nothing happens without a file.
+    bool save();
+    const std::string& save_error() const { return save_error_; }
+
+    const std::vector<BusViolation>& violations() const { return violations_; }
+    void clear_violations() { violations_.clear(); }
+
+    // Bus levels as the lines stand (true = high).
+    bool scl() const { return scl_; }
+    bool sda() const { return sda_; }
+    // Master has released both lines and the EEPROM is between transfers, driving nothing.
+    bool idle() const;
+    // An internal write cycle is running.
+    bool busy() const;
+    bool removed() const { return removed_; }
+
+    // Bytes the EEPROM has taken part in (received or sent), counted from 0 since power-up.
+    std::uint64_t bytes_seen() const { return bytes_seen_; }
+    // Write cycles run (pages committed), and START conditions seen.
+    int write_cycles() const { return write_cycles_; }
+    int starts() const { return starts_; }
+
+  private:
+    enum class Phase { Idle, Select, WordAddress, WriteData, ReadData, Ignore };
+
+    void set_master(bool scl_low, bool sda_low);
+    void settle();
+    void on_scl_rise();
+    void on_scl_fall();
+    void on_start();
+    void on_stop();
+    bool take_byte(std::uint8_t byte);
+    void load_read_byte();
+    void end_of_frame();
+    void commit_page();
+    void check_phase();
+    void violation(BusViolation::Kind kind, std::string what);
+
+    Clock& clock_;
+    std::string file_;
+    std::uint16_t base_;
+    PagerMemory memory_{};
+
+    std::uint8_t data_reg_ = 0x00;
+    std::uint8_t control_reg_ = 0x00;
+    bool master_scl_low_ = false;
+    bool master_sda_low_ = false;
+    bool device_sda_low_ = false;
+    bool scl_ = true;
+    bool sda_ = true;
+
+    Phase phase_ = Phase::Idle;
+    bool in_transfer_ = false;
+    int bits_ = 0;  // clock pulses seen in the current 9-clock frame
+    std::uint8_t shift_ = 0;
+    std::uint8_t out_byte_ = 0;
+    bool read_next_ = false;  // select for reading acknowledged: send once its frame ends
+    bool master_acked_ = false;
+    int block_ = 0;
+    int address_ = 0;  // the EEPROM's address counter
+    int page_ = 0;
+    int page_offset_ = 0;
+    std::array<std::uint8_t, 16> page_buffer_{};
+    std::array<bool, 16> page_filled_{};
+    bool page_pending_ = false;
+    std::int64_t busy_until_ns_ = 0;
+    bool removed_ = false;
+    std::optional<std::int64_t> last_scl_edge_ns_;
+
+    std::uint64_t bytes_seen_ = 0;
+    int write_cycles_ = 0;
+    int starts_ = 0;
+    std::vector<BusViolation> violations_;
+    std::string save_error_;
+};
+
+}  // namespace rv617

@@ -1,0 +1,161 @@
+// Choosing the backend, and what the ppdev backend tells the operator when a port is out of reach.
+#include "link/backend.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "link/bus_trace.h"
+#include "link/ppdev_port_io.h"
+#include "link_fixture.h"
+
+namespace rv617::test {
+namespace {
+
+using B = LinkOptions::Backend;
+
+struct OptionCase {
+    const char* arg;
+    bool taken;
+    B backend;
+    std::string sim_file;
+    std::string trace_file;
+};
+
+class OptionTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionTest, ParsesLinkOptions) {
+    const OptionCase& c = GetParam();
+    LinkOptions options;
+    EXPECT_EQ(parse_link_option(c.arg, options), c.taken) << c.arg;
+    EXPECT_EQ(options.backend, c.backend);
+    EXPECT_EQ(options.sim_file, c.sim_file);
+    EXPECT_EQ(options.trace_file, c.trace_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, OptionTest,
+    ::testing::Values(OptionCase{"--simulate", true, B::Simulated, "", ""},
+                      OptionCase{"--simulate=pager.bin", true, B::Simulated, "pager.bin", ""},
+                      OptionCase{"--direct-io", true, B::Direct, "", ""},
+                      OptionCase{"--trace=bus.vcd", true, B::Ppdev, "", "bus.vcd"},
+                      OptionCase{"--simulated", false, B::Ppdev, "", ""},
+                      OptionCase{"--trace", false, B::Ppdev, "", ""},
+                      OptionCase{"file.tbl", false, B::Ppdev, "", ""}));
+
+class TempDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/rv617-backend-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    std::filesystem::path dir;
+};
+
+using FactoryTest = TempDirTest;
+
+TEST_F(FactoryTest, SimulatedPagerWithTraceRunsEndToEnd) {
+    SimClock clock;
+    RecordingHost host;
+    LinkState state;
+    LinkOptions options;
+    options.backend = B::Simulated;
+    options.sim_file = (dir / "pager.bin").string();
+    options.trace_file = (dir / "bus.vcd").string();
+    {
+        LinkBackend backend = make_port_io(options, clock, pattern_image(6));
+        ASSERT_NE(backend.pager, nullptr);
+        EXPECT_NE(static_cast<PortIo*>(backend.pager), backend.io.get()) << "wrapped in the trace";
+        EXPECT_NE(dynamic_cast<BusTrace*>(backend.io.get()), nullptr);
+        Link link(*backend.io, clock, host, state);
+        ASSERT_TRUE(link.find_board());
+        EXPECT_EQ(link.eep_read1(0x3E1), pattern_image(6)[0x3E1]);
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir / "pager.bin"), 1024u);
+    EXPECT_GT(std::filesystem::file_size(dir / "bus.vcd"), 100u);
+}
+
+TEST_F(FactoryTest, EachBackendIsMadeAsAsked) {
+    SimClock clock;
+    LinkOptions options;
+    options.backend = B::Ppdev;
+    EXPECT_NE(dynamic_cast<PpdevPortIo*>(make_port_io(options, clock, {}).io.get()), nullptr);
+    options.backend = B::Simulated;
+    const LinkBackend sim = make_port_io(options, clock, {});
+    EXPECT_EQ(static_cast<PortIo*>(sim.pager), sim.io.get());
+}
+
+TEST_F(FactoryTest, BadFilesAreReportedByName) {
+    SimClock clock;
+    LinkOptions options;
+    options.backend = B::Simulated;
+    options.trace_file = (dir / "none" / "bus.vcd").string();
+    try {
+        make_port_io(options, clock, {});
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("bus.vcd"), std::string::npos);
+    }
+    write(dir / "short.bin", "abc");
+    options.trace_file.clear();
+    options.sim_file = (dir / "short.bin").string();
+    EXPECT_THROW(make_port_io(options, clock, {}), std::runtime_error);
+}
+
+// The reasons reach the operator as the detail text of "The Board is not responding!".
+struct PpdevCase {
+    const char* name;
+    bool make_proc;
+    bool make_device;
+    const char* detail_contains;
+};
+
+class PpdevProblemTest : public TempDirTest, public ::testing::WithParamInterface<PpdevCase> {};
+
+TEST_P(PpdevProblemTest, FindBoardGivesTheReasonAsDetail) {
+    const PpdevCase& c = GetParam();
+    const auto proc = dir / "proc";
+    const auto dev = dir / "dev";
+    std::filesystem::create_directories(dev);
+    if (c.make_proc) {
+        write(proc / "parport0" / "base-addr", "888\t1912\n");
+        write(proc / "default" / "timeslice", "200\n");
+    }
+    if (c.make_device) write(dev / "parport0", "");  // not a parallel port device
+    PpdevPortIo io(proc.string(), dev.string());
+    SimClock clock;
+    RecordingHost host;
+    LinkState state;
+    Link link(io, clock, host, state);
+
+    EXPECT_FALSE(link.find_board());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "The Board is not responding!");
+    EXPECT_EQ(host.messages[0].icon, Icon::Warning);
+    EXPECT_NE(host.messages[0].detail.find(c.detail_contains), std::string::npos)
+        << host.messages[0].detail;
+    EXPECT_EQ(host.messages[0].detail.find('\n'), std::string::npos) << "each reason once";
+    EXPECT_EQ(io.inp(0x379), 0xFF) << "an unreachable port reads as all ones";
+    if (c.make_proc) {
+        EXPECT_EQ(io.port_number(0x378), std::optional<int>(0));
+    }
+    EXPECT_EQ(io.port_number(0x278), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, PpdevProblemTest,
+    ::testing::Values(PpdevCase{"NoParportDriver", false, false, "modprobe parport_pc ppdev"},
+                      PpdevCase{"NoPpdevModule", true, false, "modprobe ppdev"},
+                      PpdevCase{"NotAPortDevice", true, true, "/parport0 (port 0x378)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rv617::test
