@@ -1,19 +1,65 @@
-// Starts Qt, builds the program-wide state and the pager image, and shows the main window.
+// Starts Qt, picks the port backend from the options, builds the program-wide state and the pager
+// image, and shows the main window.
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 
 #include "common/program_state.h"
+#include "editors/factory_image.h"
 #include "image/pager_image.h"
+#include "link/backend.h"
+#include "link/clock.h"
+#include "link/link.h"
 #include "ui/form1.h"
 #include "ui/qt_host.h"
 
+namespace {
+
+void usage() {
+    std::puts(
+        "Usage: rv617t [--simulate[=FILE]] [--direct-io] [--trace=FILE]\n"
+        "  --simulate[=FILE]  work with a simulated pager; FILE keeps its 1024 bytes\n"
+        "  --direct-io        drive the parallel port registers directly (root only)\n"
+        "  --trace=FILE       record the bus lines into a VCD file");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    rv617::LinkOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            usage();
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("RV617T");
+    for (const QString& arg : QApplication::arguments().mid(1)) {
+        if (!rv617::parse_link_option(arg.toStdString(), options)) {
+            std::fprintf(stderr, "rv617t: unknown option %s\n", arg.toLocal8Bit().constData());
+            usage();
+            return 2;
+        }
+    }
+
+    rv617::SteadyClock clock;
+    rv617::LinkBackend backend;
+    try {
+        backend = rv617::make_port_io(options, clock, rv617::build_defaults().bytes());
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, "RV617T", QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
 
     rv617::ProgramState state;
     rv617::PagerImage image;
     rv617::QtHost host;
-    rv617::Form1 window(state, image, host);
+    rv617::LinkState link_state;
+    rv617::Link link(*backend.io, clock, host, link_state);
+    rv617::Form1 window(state, image, host, link);
     host.set_parent(&window);
     window.show();
     window.start_up();

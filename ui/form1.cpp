@@ -1,6 +1,8 @@
 #include "ui/form1.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,6 +18,9 @@
 #include "editors/factory_image.h"
 #include "editors/frequency_panel.h"
 #include "editors/function_bits.h"
+#include "editors/prompt_encode.h"
+#include "programming/char_translation.h"
+#include "programming/form2_dialog.h"
 #include "ui/bound_fields.h"
 #include "ui/design_layout.h"
 
@@ -58,9 +63,9 @@ std::optional<std::string> QtFileChooser::choose_save(const std::string& folder)
     return dialog.selectedFiles().first().toStdString();
 }
 
-Form1::Form1(ProgramState& state, PagerImage& image, Host& host, QWidget* parent)
-    : QMainWindow(parent), state_(state), image_(image), host_(host), qt_files_(this),
-      files_(&qt_files_) {
+Form1::Form1(ProgramState& state, PagerImage& image, Host& host, Link& link, QWidget* parent)
+    : QMainWindow(parent), state_(state), image_(image), host_(host), link_(link),
+      qt_files_(this), files_(&qt_files_) {
     setObjectName("Form1");
     setWindowTitle(kMainCaption);
     QFont base("Courier New", 9);
@@ -82,6 +87,8 @@ Form1::Form1(ProgramState& state, PagerImage& image, Host& host, QWidget* parent
     resize(kDesignClientWidth / kTwipsPerPixel,
            kDesignClientHeight / kTwipsPerPixel + menuBar()->sizeHint().height());
     show_tab(TabPage::CodeAndFeatures);
+    // The window sees every key first: the space bar is the write key in Write Mode.
+    qApp->installEventFilter(this);
 }
 
 Form1::~Form1() = default;
@@ -106,6 +113,19 @@ void Form1::build_menus() {
     exit->setShortcut(QKeySequence("Ctrl+E"));
     // Ending asks nothing and saves nothing.
     connect(exit, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+    QMenu* pager = menuBar()->addMenu("&Pager");
+    pager->setObjectName("mnuPager");
+    auto command = [this, pager](const char* name, const QString& caption, Qt::Key key,
+                                 PagerOp op) {
+        QAction* a = pager->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(QKeySequence(key));
+        connect(a, &QAction::triggered, this, [this, op] { pager_command(op); });
+    };
+    command("mnuEntire", "Read", Qt::Key_F3, PagerOp::Read);
+    command("mnuEB", "Write", Qt::Key_F4, PagerOp::Write);
+    command("mnuEB1", "Verfy", Qt::Key_F9, PagerOp::Verify);
 }
 
 void Form1::build_pages() {
@@ -139,6 +159,7 @@ void Form1::build_pages() {
     modify->setChecked(true);
     auto* write = new QRadioButton("Write Mode", root);
     write->setObjectName("WriteOpt");
+    connect(write, &QRadioButton::toggled, this, &Form1::set_write_mode);
 
     frame(root, "fraCapcode", "Capcode( Decimal Address )");
     frame(root, "fraStatus", "Alerts and Status");
@@ -195,16 +216,113 @@ void Form1::init_ctl() {
 }
 
 void Form1::start_up() {
+    link_.calibrate_delay();
     state_.app_dir = QCoreApplication::applicationDirPath().toStdString();
+    // Without a board the program still starts; a Pager command looks for it again.
+    link_.find_board();
+    link_.release_port();
+    state_.cmd_veto = false;
     image_ = build_defaults();
     // Selecting the first band builds the frequency editor's start state and decodes the image.
     freq_->select_band(0);
+    store_start_up_logo();
+    state_.contrast_touched = false;
     state_.table_path = state_.app_dir + "/" + kDefaultTableName;
     if (read_table_file(state_.table_path).status != TableRead::Status::Missing) {
         state_.use_current_table = true;
         open_table();
         state_.use_current_table = false;
     }
+}
+
+void Form1::store_start_up_logo() {
+    // The logo box of the prompt editor shows the centred logo; the slot follows from it.
+    store_prompt(image_, 0, align_center("VESPER", kLargePromptLength));
+}
+
+std::string Form1::capcode_text(int index) { return capcodes_->capcode_text(index); }
+
+void Form1::set_capcode_text(int index, const std::string& text) {
+    capcodes_->set_capcode_text(index, text);
+}
+
+void Form1::read_capcode() { capcodes_->read_capcode(); }
+
+void Form1::select_band_after_read() { freq_->select_band_from_image(true); }
+
+bool Form1::modify_mode() {
+    return static_cast<QRadioButton*>(control("ModifyOpt"))->isChecked();
+}
+
+void Form1::set_write_mode(bool write) {
+    // Write Mode makes the editor read-only: every text box, option, list, check box and button
+    // of the pages; the mode options, tabs, pages and menus stay usable.
+    static const char* const kPrefixes[] = {"txt", "opt", "cbo", "chk", "cmd"};
+    for (QWidget* w : picTabBack_->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        for (const char* p : kPrefixes)
+            if (name.startsWith(QLatin1String(p))) {
+                w->setEnabled(!write);
+                break;
+            }
+    }
+}
+
+void Form1::pager_command(PagerOp op) {
+    // One command at a time: a key that arrives while the dialog yields starts nothing.
+    if (command_running_) return;
+    command_running_ = true;
+    picTabBack_->setFocus();  // a box being edited validates now
+    state_.pager_op = op;
+    host_.yield_once();
+    if (state_.cmd_veto) {
+        state_.cmd_veto = false;
+        command_running_ = false;
+        return;
+    }
+    const bool translate = op != PagerOp::Read;
+    if (translate) to_pager_chars(image_);
+    {
+        Form2 dialog(link_, state_, image_, host_, *this, this);
+        dialog.exec();
+    }
+    link_.release_port();
+    if (translate) from_pager_chars(image_);
+    if (op == PagerOp::Write) init_ctl();
+    command_running_ = false;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Only keys typed into this window, not into a dialog or message box over it.
+    if (!widget || widget->window() != this || QApplication::activeModalWidget())
+        return QMainWindow::eventFilter(watched, event);
+    auto* writeOpt = static_cast<QRadioButton*>(control("WriteOpt"));
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        if (writeOpt->isChecked()) {
+            // The write key: no control sees the space, and a held key writes once.
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                pager_command(PagerOp::Write);
+            return true;
+        }
+        if (widget == writeOpt) {
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+                writeOpt->setChecked(true);
+                pager_command(PagerOp::Write);
+                writeOpt->setFocus();
+            }
+            return true;
+        }
+    }
+    if (widget == writeOpt && event->type() == QEvent::KeyRelease) {
+        const bool handled = QMainWindow::eventFilter(watched, event);
+        writeOpt->setFocus();
+        return handled;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::after_table_loaded() {

@@ -9,6 +9,8 @@
 #include "common/program_state.h"
 #include "image/pager_image.h"
 #include "image/table_file.h"
+#include "link/link.h"
+#include "programming/operations.h"
 
 class QAction;
 class QComboBox;
@@ -35,16 +37,29 @@ private:
     QWidget* parent_;
 };
 
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow, public EditorView {
     Q_OBJECT
 public:
-    Form1(ProgramState& state, PagerImage& image, Host& host, QWidget* parent = nullptr);
+    Form1(ProgramState& state, PagerImage& image, Host& host, Link& link,
+          QWidget* parent = nullptr);
     ~Form1() override;
 
-    // The start-up of the window: default image, first band, default table if present.
+    // The start-up of the window: bus timing, board search, default image, first band, the logo,
+    // and the default table if present.
     void start_up();
-    // Decodes the whole image into the editors, in the fixed order.
-    void init_ctl();
+
+    // EditorView: what the programming operations need of the editors.
+    void init_ctl() override;
+    std::string capcode_text(int index) override;
+    void set_capcode_text(int index, const std::string& text) override;
+    void read_capcode() override;
+    void select_band_after_read() override;
+    bool modify_mode() override;
+
+    // Pager menu: Read (F3), Write (F4), Verfy (F9).
+    void pager_command(PagerOp op);
+    // Modify Mode / Write Mode.
+    void set_write_mode(bool write);
 
     // File menu commands.
     void open_table();
@@ -61,17 +76,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_menus();
     void build_pages();
     void on_field_changed(const QString& control, int index);
+    void store_start_up_logo();
     void after_table_loaded();
     void update_caption();
 
     ProgramState& state_;
     PagerImage& image_;
     Host& host_;
+    Link& link_;
+    bool command_running_ = false;
     QtFileChooser qt_files_;
     FileChooser* files_;
 

@@ -12,6 +12,7 @@
 #include "editors/factory_image.h"
 #include "image/field_map.h"
 #include "ui/form1.h"
+#include "sim_rig.h"
 
 using namespace rv617;
 
@@ -41,11 +42,9 @@ void write_file(const QString& path, const PagerImage& image) {
 class Form1Test : public QObject {
     Q_OBJECT
 
-    ProgramState state;
-    PagerImage image;
-    RecordingHost host;
+    std::unique_ptr<test::SimRig> rig;
     ScriptedFiles files;
-    std::unique_ptr<Form1> form;
+    Form1* form = nullptr;
     QTemporaryDir dir;
 
     QCheckBox* check(int i) { return qobject_cast<QCheckBox*>(form->control("chkCtl", i)); }
@@ -55,26 +54,26 @@ class Form1Test : public QObject {
 
 private slots:
     void init() {
-        state = ProgramState{};
-        host.messages.clear();
-        form = std::make_unique<Form1>(state, image, host);
+        rig = std::make_unique<test::SimRig>();
+        rig->start();
+        form = rig->form.get();
         form->set_file_chooser(&files);
-        form->show();
-        form->start_up();
-        state.app_dir = dir.path().toStdString();
-        state.table_path = state.app_dir + "/default.tbl";
+        rig->host.messages.clear();
+        rig->state.app_dir = dir.path().toStdString();
+        rig->state.table_path = rig->state.app_dir + "/default.tbl";
     }
-    void cleanup() { form.reset(); }
+    void cleanup() { rig.reset(); }
+
 
     void startUpShowsTheFactoryImage() {
-        QCOMPARE(image, [] { return build_defaults(); }());
+        QCOMPARE(rig->image, [] { return build_defaults(); }());
         QCOMPARE(list("cboDft")->currentText(), QString("130-180MHz"));
         QCOMPARE(list("cboCtl", 9)->currentText(), QString("1200 bps"));
         QCOMPARE(list("cboCtl", 1)->currentText(), QString("Alpha"));
         QVERIFY(check(10)->isChecked());
         QVERIFY(!check(11)->isChecked());
         QCOMPARE(form->windowTitle(), QString("RV617T Pager Programmer V3.81"));
-        QVERIFY(host.messages.empty());
+        QVERIFY(rig->host.messages.empty());
     }
 
     void everyBoundControlEditsTheImageLive() {
@@ -89,11 +88,11 @@ private slots:
                 const bool before = box->isChecked();
                 box->click();
                 const int expected = b.kind == FieldKind::ChkN ? (before ? 1 : 0) : (before ? 0 : 1);
-                QCOMPARE(int(image.get_bits(b.address, b.bit, b.width)), expected);
+                QCOMPARE(int(rig->image.get_bits(b.address, b.bit, b.width)), expected);
             } else if (auto* cbo = qobject_cast<QComboBox*>(w)) {
                 const int last = cbo->count() - 1;
                 cbo->setCurrentIndex(last);
-                QCOMPARE(int(image.get_bits(b.address, b.bit, b.width)),
+                QCOMPARE(int(rig->image.get_bits(b.address, b.bit, b.width)),
                          int(b.items[static_cast<std::size_t>(last)].value));
             }
         }
@@ -103,10 +102,10 @@ private slots:
         QCheckBox* override_box = check(17);
         form->show_tab(Form1::TabPage::AlertsAndStatus);
         QTest::mouseClick(override_box, Qt::LeftButton, {}, QPoint(5, override_box->height() / 2));
-        QCOMPARE(int(image.get_bits(0x03B, 7, 1)), 1);
-        QCOMPARE(int(image[0x0D0]), 0xFF);
+        QCOMPARE(int(rig->image.get_bits(0x03B, 7, 1)), 1);
+        QCOMPARE(int(rig->image[0x0D0]), 0xFF);
         override_box->setChecked(false);
-        QCOMPARE(int(image[0x0D0]), 0x08);
+        QCOMPARE(int(rig->image[0x0D0]), 0x08);
 
         list("cboCtl", 3)->setCurrentIndex(1);  // "Direct"
         QVERIFY(check(20)->isVisible());
@@ -115,31 +114,31 @@ private slots:
     }
 
     void decodeShowsInvertedFieldsAndRederivesDependentBytes() {
-        image[0x039] = 0x65;
-        image[0x375] = 0x1C;  // 2400 bps, but the timing bytes still say 1200
-        image[0x03B] |= 0x80;
+        rig->image[0x039] = 0x65;
+        rig->image[0x375] = 0x1C;  // 2400 bps, but the timing bytes still say 1200
+        rig->image[0x03B] |= 0x80;
         form->init_ctl();
         QVERIFY(check(21)->isChecked());
         QVERIFY(check(2)->isChecked());
         QVERIFY(!check(18)->isChecked());
         QCOMPARE(list("cboCtl", 9)->currentText(), QString("2400 bps"));
-        QCOMPARE(int(image[0x372]), 5);
-        QCOMPARE(int(image[0x373]), 0x1F);
-        QCOMPARE(int(image[0x0D0]), 0xFF);
+        QCOMPARE(int(rig->image[0x372]), 5);
+        QCOMPARE(int(rig->image[0x373]), 0x1F);
+        QCOMPARE(int(rig->image[0x0D0]), 0xFF);
 
-        image[0x375] = 0x0C;  // no baud code: no selection, nothing written
+        rig->image[0x375] = 0x0C;  // no baud code: no selection, nothing written
         form->init_ctl();
         QCOMPARE(list("cboCtl", 9)->currentIndex(), -1);
-        QCOMPARE(int(image[0x375]), 0x0C);
+        QCOMPARE(int(rig->image[0x375]), 0x0C);
     }
 
     void logoFontReselectionStoresLarge() {
-        image[0x03F] = 0x01;
+        rig->image[0x03F] = 0x01;
         form->init_ctl();
         QComboBox* logo = list("cboLogo");
         QCOMPARE(logo->currentText(), QString("Large Font"));
         emit logo->activated(0);
-        QCOMPARE(int(image[0x03F]), 0x00);
+        QCOMPARE(int(rig->image[0x03F]), 0x00);
     }
 
     void openSelectsTheBandAndCaption() {
@@ -151,11 +150,11 @@ private slots:
         write_file(b, build_defaults());
         files.answers = {a.toStdString()};
         form->open_table();
-        QVERIFY(host.messages.empty());
-        QCOMPARE(image[0x390], 4);
+        QVERIFY(rig->host.messages.empty());
+        QCOMPARE(rig->image[0x390], 4);
         QCOMPARE(list("cboDft")->currentText(), QString("400-499MHz"));
-        QCOMPARE(int(state.pll_mult), 3);
-        QVERIFY(!state.in_decode);
+        QCOMPARE(int(rig->state.pll_mult), 3);
+        QVERIFY(!rig->state.in_decode);
         QVERIFY(check(21)->isChecked());
         QCOMPARE(form->windowTitle(), "RV617T Pager Programmer V3.81 - [" + a + "]");
 
@@ -168,12 +167,12 @@ private slots:
     void wrongFileKeepsEverything() {
         const QString bad = dir.filePath("bad.tbl");
         write_file(bad, PagerImage{});
-        const PagerImage before = image;
+        const PagerImage before = rig->image;
         files.answers = {bad.toStdString()};
         form->open_table();
-        QCOMPARE(image, before);
-        QCOMPARE(host.messages.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(host.messages[0].text),
+        QCOMPARE(rig->image, before);
+        QCOMPARE(rig->host.messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(rig->host.messages[0].text),
                  "The [" + bad + "] is not correct format, the file will discard !");
         QCOMPARE(form->windowTitle(), QString("RV617T Pager Programmer V3.81"));
     }
