@@ -1,6 +1,7 @@
 // The main window wired to a simulated pager on the simulated clock, for the window tests.
 #pragma once
 
+#include <QApplication>
 #include <memory>
 
 #include "common/host.h"
@@ -27,6 +28,7 @@ struct SimRig {
         form = std::make_unique<Form1>(state, image, host, link);
         form->show();
         form->activateWindow();
+        QApplication::setActiveWindow(form.get());  // offscreen windows are not activated by themselves
         form->start_up();
     }
 };
