@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "editors/frequency_tables.h"
 #include "editors/synthesiser.h"
@@ -157,7 +158,9 @@ void FrequencyPanel::freq_focus_out() {
     const FreqLeave leave =
         rv617::freq_focus_out(image_, state_, band(), txtFreq_->text().toStdString(), host_);
     if (leave.display) show(*leave.display);
-    if (leave.refocus()) txtFreq_->setFocus();
+    // Back into the box once the focus change that ended the entry is complete; setting the
+    // focus from inside it would be overridden by the control that is taking it.
+    if (leave.refocus()) QTimer::singleShot(0, txtFreq_, [this] { txtFreq_->setFocus(); });
 }
 
 }  // namespace rv617

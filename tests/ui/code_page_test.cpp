@@ -72,6 +72,7 @@ private slots:
         freq->setFocus();
         QTest::keyClicks(freq, "1530030");
         form->control("picSet1")->setFocus();
+        QCoreApplication::processEvents();
         QCOMPARE(texts(), std::vector<std::string>{"Channel Spacing Error!"});
         QVERIFY(rig->state.cmd_veto);
         QVERIFY(freq->hasFocus());

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -153,6 +154,9 @@ private slots:
         QVERIFY(rig->host.messages.empty());
         QCOMPARE(rig->image[0x390], 4);
         QCOMPARE(list("cboDft")->currentText(), QString("400-499MHz"));
+        // The band's defaults were not loaded: the stored frequency is shown as it is.
+        QCOMPARE(qobject_cast<QLineEdit*>(form->control("txtFreq"))->text(), QString("4530000"));
+        QVERIFY(!form->control("cboChannel", 0)->isVisible());
         QCOMPARE(int(rig->state.pll_mult), 3);
         QVERIFY(!rig->state.in_decode);
         QVERIFY(check(21)->isChecked());

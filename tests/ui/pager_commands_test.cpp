@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,10 @@ class PagerCommandsTest : public QObject {
 
     std::unique_ptr<test::SimRig> rig;
     Form1* form = nullptr;
+    struct AutoLabels {
+        QString first;
+        bool first_shown = false, second_shown = false;
+    } labels;
 
     std::vector<std::string> texts() const { return rig->host.texts(); }
     QRadioButton* option(const char* name) {
@@ -29,13 +34,16 @@ class PagerCommandsTest : public QObject {
     void drive_auto_dialog(int writes) {
         auto* timer = new QTimer(this);
         timer->setInterval(0);
-        connect(timer, &QTimer::timeout, this, [timer, writes] {
+        connect(timer, &QTimer::timeout, this, [this, timer, writes] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             auto* write = dialog->findChild<QPushButton*>("cmdWrite");
             if (!write || !write->isVisible()) return;
             timer->stop();
             for (int i = 0; i < writes; ++i) write->click();
+            labels = {dialog->findChild<QLabel*>("lblAuto1")->text(),
+                      dialog->findChild<QLabel*>("lblAuto1")->isVisible(),
+                      dialog->findChild<QLabel*>("lblAuto2")->isVisible()};
             dialog->findChild<QPushButton*>("cmdExit")->click();
             timer->deleteLater();
         });
@@ -75,6 +83,18 @@ private slots:
         rig->host.messages.clear();
         form->pager_command(PagerOp::Verify);
         QCOMPARE(texts(), std::vector<std::string>{"Verify Success!"});
+    }
+
+    void capcodeWithoutFunctionBitsShowsDisabledAfterWrite() {
+        rig->image[0x38C] &= 0xF0;  // capcode 2: no function bit enabled
+        rig->image[0x363] |= 0x80;
+        form->init_ctl();
+        QVERIFY(qobject_cast<QCheckBox*>(form->control("chkCtl", 11))->isChecked());
+        option("WriteOpt")->click();
+        form->pager_command(PagerOp::Write);
+        QCOMPARE(texts(), std::vector<std::string>{"Verify Success!"});
+        QVERIFY(!qobject_cast<QCheckBox*>(form->control("chkCtl", 11))->isChecked());
+        QCOMPARE(rig->pager.memory()[0x363] & 0x80, 0);
     }
 
     void f4InModifyModeIsRefused() {
@@ -131,6 +151,9 @@ private slots:
         QCOMPARE(capcode_value(rig->image, 0), 1236u);
         QCOMPARE(qobject_cast<QLineEdit*>(form->control("txtAddr", 0))->text(), QString("0001236"));
         QCOMPARE(rig->pager.memory()[0x362], 0xD3);  // the last pager got 1235
+        QCOMPARE(labels.first, QString(" 1st capcode : 0001235"));
+        QVERIFY(labels.first_shown);
+        QVERIFY(!labels.second_shown);
 
         rig->host.messages.clear();
         form->pager_command(PagerOp::Verify);
