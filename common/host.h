@@ -15,15 +15,15 @@ enum class Answer { Ok, Yes, No };
 inline constexpr const char* kProgramTitle = "RV617T";
 
 struct Message {
-    std::string text;              // UTF-8
+    std::string text;  // UTF-8
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     std::string title = kProgramTitle;
-    std::string detail;            // extra detail for the operator (why a device could not be used)
+    std::string detail;  // extra detail for the operator (why a device could not be used)
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Shows a modal message box and returns the button the operator chose.
@@ -37,13 +37,14 @@ public:
     }
     // Yes/No box with the program title; true for Yes.
     bool ask(std::string text, Icon icon = Icon::None) {
-        return show(Message{std::move(text), icon, Buttons::YesNo, kProgramTitle, {}}) == Answer::Yes;
+        return show(Message{std::move(text), icon, Buttons::YesNo, kProgramTitle, {}}) ==
+               Answer::Yes;
     }
 };
 
 // Keeps every message in order and answers from a queue (Yes/OK when the queue is empty).
 class RecordingHost : public Host {
-public:
+  public:
     std::vector<Message> messages;
     std::deque<Answer> answers;
     int yields = 0;

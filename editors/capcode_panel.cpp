@@ -39,12 +39,17 @@ QLabel* summary_box(QWidget* root, const QString& name, const QString& tip, cons
 
 CapcodePanel::CapcodePanel(QWidget* root, QWidget* background, PagerImage& image,
                            ProgramState& state, Host& host, QObject* parent)
-    : QObject(parent), root_(root), background_(background), image_(image), state_(state),
+    : QObject(parent),
+      root_(root),
+      background_(background),
+      image_(image),
+      state_(state),
       host_(host) {
     for (int i = 0; i < kCapcodeCount; ++i) {
         const QString tip = QString("Please input %1 Capcode( 7 Dec digits between 8 and 2097151 )")
                                 .arg(kOrdinal[i]);
-        auto* label = make<QLabel>(root, QString("Label10_%1").arg(i), QString("Cap #%1").arg(i + 1));
+        auto* label =
+            make<QLabel>(root, QString("Label10_%1").arg(i), QString("Cap #%1").arg(i + 1));
         label->setToolTip(tip);
         auto* box = make<EntryBox>(root, QString("txtAddr_%1").arg(i));
         box->setToolTip(tip);

@@ -24,7 +24,7 @@ class EntryBox;
 
 class CapcodePanel : public QObject {
     Q_OBJECT
-public:
+  public:
     // Creates the controls under root, in the containers the design table names. Enter in a
     // capcode box moves the focus to `background`.
     CapcodePanel(QWidget* root, QWidget* background, PagerImage& image, ProgramState& state,
@@ -46,7 +46,7 @@ public:
     // The function-bit dialog for group g (3 = capcode 1, 0..2 = capcodes 2..4).
     void open_function_bits(int group);
 
-private:
+  private:
     void key_released(int box);
 
     QWidget* root_;

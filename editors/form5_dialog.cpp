@@ -25,8 +25,8 @@ Form5::Form5(PagerImage& image, ProgramState& state, int group, QWidget* parent)
 
     auto* title = new QLabel("Capcode Function Bit Setting", this);
     title->setFont(QFont("Arial", 12, QFont::Bold));
-    auto* which = new QLabel(
-        "Capcode   Function Bit " + QString::fromStdString(view.capcode_label), this);
+    auto* which =
+        new QLabel("Capcode   Function Bit " + QString::fromStdString(view.capcode_label), this);
     which->setObjectName("lblCapcode");
 
     auto* enable = new QGroupBox("Enable Control", this);

@@ -15,14 +15,14 @@ namespace rv617 {
 
 class Form5 : public QDialog {
     Q_OBJECT
-public:
+  public:
     Form5(PagerImage& image, ProgramState& state, int group, QWidget* parent = nullptr);
 
-signals:
+  signals:
     // A change was stored: the main window rebuilds its summaries.
     void summaries_changed();
 
-private:
+  private:
     PagerImage& image_;
     int group_;
     bool loading_ = false;

@@ -29,8 +29,13 @@ const QString kBandTip =
 FrequencyPanel::FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq_mod,
                                PagerImage& image, ProgramState& state, Host& host,
                                std::function<void()> init_ctl, QObject* parent)
-    : QObject(parent), background_(background), freq_mod_(freq_mod), image_(image), state_(state),
-      host_(host), init_ctl_(std::move(init_ctl)) {
+    : QObject(parent),
+      background_(background),
+      freq_mod_(freq_mod),
+      image_(image),
+      state_(state),
+      host_(host),
+      init_ctl_(std::move(init_ctl)) {
     auto* frame = make<QGroupBox>(root, "fraFrequency", QString("Frequency"));
     frame->setAccessibleName("Frequency");
 
@@ -65,7 +70,8 @@ FrequencyPanel::FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq
     };
     txtFreq_->on_focus_out = [this] { freq_focus_out(); };
 
-    // The second spacing list sits on a panel that is never shown; it is kept filled like the first.
+    // The second spacing list sits on a panel that is never shown; it is kept filled like the
+    // first.
     Picture2_ = make<QWidget>(root, "Picture2");
     auto* channelLabel1 = make<QLabel>(root, "Label21_1", QString("Channel"));
     channelLabel1->setToolTip("Channel spacing for Frequency.");
@@ -98,7 +104,9 @@ FrequencyPanel::FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq
     lblMUTL_->setAccessibleName("MUTL:");
 }
 
-int FrequencyPanel::band() const { return cboDft_->currentIndex(); }
+int FrequencyPanel::band() const {
+    return cboDft_->currentIndex();
+}
 
 void FrequencyPanel::select_band(int band) {
     if (cboDft_->currentIndex() == band)
@@ -144,7 +152,9 @@ void FrequencyPanel::apply(const FrequencyUpdate& update) {
     if (update.refocus_freq) txtFreq_->setFocus();
 }
 
-void FrequencyPanel::read_freq() { show(rv617::read_freq(image_, state_)); }
+void FrequencyPanel::read_freq() {
+    show(rv617::read_freq(image_, state_));
+}
 
 void FrequencyPanel::show(const FreqDisplay& d) {
     txtFreq_->setText(QString::fromStdString(d.freq));

@@ -20,7 +20,7 @@ class EntryBox;
 
 class FrequencyPanel : public QObject {
     Q_OBJECT
-public:
+  public:
     // Creates the controls under root. `background` takes the focus on Enter; `init_ctl` is the
     // main window's full decode; `freq_mod` is the "Frequency Modification Enable" check box.
     FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq_mod, PagerImage& image,
@@ -38,7 +38,7 @@ public:
     // The "Frequency Modification Enable" check box, shown or hidden with the spacing choice.
     void set_freq_mod_box(QWidget* box) { freq_mod_ = box; }
 
-private:
+  private:
     void band_changed(int band);
     void spacing_changed(int list, int index);
     void apply(const FrequencyUpdate& update);

@@ -44,7 +44,9 @@ PromptStore store_prompt(PagerImage& image, int k, const std::string& text) {
     return PromptStore::Stored;
 }
 
-std::string align_left(const std::string& text) { return trim(text); }
+std::string align_left(const std::string& text) {
+    return trim(text);
+}
 
 std::string align_center(const std::string& text, int max_length) {
     const std::string t = trim(text);

@@ -211,7 +211,8 @@ std::array<LanguageSet, kLanguageCount> build_sets() {
     std::array<LanguageSet, kLanguageCount> sets{};
     for (int lang = 0; lang < kLanguageCount; ++lang) {
         for (int k = 0; k < kPromptSlotCount; ++k) {
-            const SlotText& t = kTables[static_cast<std::size_t>(lang)][static_cast<std::size_t>(k)];
+            const SlotText& t =
+                kTables[static_cast<std::size_t>(lang)][static_cast<std::size_t>(k)];
             std::uint8_t* slot = k < kBlockASlots
                                      ? sets[lang].block_a.data() + kSlotSize * k
                                      : sets[lang].block_b.data() + kSlotSize * (k - kBlockASlots);
@@ -233,13 +234,15 @@ const std::array<LanguageSet, kLanguageCount>& language_sets() {
 
 int prompt_slot_address(int k) {
     if (k < 0 || k >= kPromptSlotCount) throw std::out_of_range("prompt slot index");
-    return k < kBlockASlots ? kBlockAStart + kSlotSize * k : kBlockBStart + kSlotSize * (k - kBlockASlots);
+    return k < kBlockASlots ? kBlockAStart + kSlotSize * k
+                            : kBlockBStart + kSlotSize * (k - kBlockASlots);
 }
 
 int prompt_slot_font(int k) {
     // 1 = large-font line, 0 = small-font line.
     static constexpr std::array<std::uint8_t, kPromptSlotCount> kFont = {
-        1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0};
+        1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,
+        1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0};
     if (k < 0 || k >= kPromptSlotCount) throw std::out_of_range("prompt slot index");
     return kFont[static_cast<std::size_t>(k)];
 }

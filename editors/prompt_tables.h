@@ -6,10 +6,10 @@
 
 namespace rv617 {
 
-inline constexpr int kSlotSize = 20;        // attribute, length, 18 text bytes
+inline constexpr int kSlotSize = 20;  // attribute, length, 18 text bytes
 inline constexpr int kSlotTextSize = 18;
 inline constexpr int kPromptSlotCount = 31;
-inline constexpr int kBlockASlots = 29;     // 0x100 + 20 k, k = 0..28
+inline constexpr int kBlockASlots = 29;  // 0x100 + 20 k, k = 0..28
 inline constexpr int kBlockAStart = 0x100;
 inline constexpr int kBlockASize = 580;
 inline constexpr int kBlockBStart = 0x3B0;  // slots 0x3B0 and 0x3C4

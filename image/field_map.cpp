@@ -69,7 +69,9 @@ bool is(const FieldBinding& b, std::string_view control, int index) {
 
 }  // namespace
 
-std::span<const FieldBinding> field_map() { return kFieldMap; }
+std::span<const FieldBinding> field_map() {
+    return kFieldMap;
+}
 
 const FieldBinding* find_binding(std::string_view control, int index) {
     for (const auto& b : kFieldMap)
@@ -77,7 +79,9 @@ const FieldBinding* find_binding(std::string_view control, int index) {
     return nullptr;
 }
 
-std::span<const BaudTiming> baud_table() { return kBaudTiming; }
+std::span<const BaudTiming> baud_table() {
+    return kBaudTiming;
+}
 
 void store_baud(PagerImage& image, int list_index) {
     if (list_index < 0 || list_index >= static_cast<int>(kBaudTiming.size())) return;

@@ -8,7 +8,7 @@
 namespace rv617 {
 
 class PagerImage {
-public:
+  public:
     static constexpr int kSize = 1024;
     static constexpr int kUpper = kSize - 1;  // highest address, 0x3FF
     using Bytes = std::array<std::uint8_t, kSize>;
@@ -32,7 +32,7 @@ public:
 
     bool operator==(const PagerImage&) const = default;
 
-private:
+  private:
     static void check(int address);
     Bytes bytes_{};
 };

@@ -15,7 +15,9 @@ namespace {
 constexpr int kIdentityOffset = 993;
 constexpr std::string_view kIdentity = "RV617";
 
-std::string errno_text(int err) { return std::strerror(err); }
+std::string errno_text(int err) {
+    return std::strerror(err);
+}
 
 bool exists(const std::string& path) {
     std::error_code ec;

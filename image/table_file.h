@@ -35,7 +35,7 @@ std::string caption_with_path(const std::string& caption, const std::string& pat
 
 // The file dialogs, supplied by the window. Empty when the operator cancels.
 class FileChooser {
-public:
+  public:
     virtual ~FileChooser() = default;
     virtual std::optional<std::string> choose_open(const std::string& folder) = 0;
     virtual std::optional<std::string> choose_save(const std::string& folder) = 0;

@@ -12,21 +12,38 @@ struct CodePair {
     std::uint8_t editor;
 };
 
-constexpr std::array<CodePair, 10> kSpanish = {
-    {{35, 161}, {91, 199}, {92, 209}, {93, 186}, {94, 170},
-     {96, 191}, {123, 231}, {124, 241}, {125, 220}, {126, 252}}};
-constexpr std::array<CodePair, 9> kFrench = {
-    {{35, 163}, {64, 224}, {91, 176}, {92, 231}, {93, 167},
-     {123, 233}, {124, 249}, {125, 232}, {126, 175}}};
+constexpr std::array<CodePair, 10> kSpanish = {{{35, 161},
+                                                {91, 199},
+                                                {92, 209},
+                                                {93, 186},
+                                                {94, 170},
+                                                {96, 191},
+                                                {123, 231},
+                                                {124, 241},
+                                                {125, 220},
+                                                {126, 252}}};
+constexpr std::array<CodePair, 9> kFrench = {{{35, 163},
+                                              {64, 224},
+                                              {91, 176},
+                                              {92, 231},
+                                              {93, 167},
+                                              {123, 233},
+                                              {124, 249},
+                                              {125, 232},
+                                              {126, 175}}};
 constexpr std::array<CodePair, 8> kGerman = {
     {{64, 167}, {91, 196}, {92, 214}, {93, 220}, {123, 228}, {124, 246}, {125, 252}, {126, 223}}};
 
 std::span<const CodePair> table_for(const PagerImage& image) {
     switch (image.get_bits(0x03A, 0, 4)) {
-        case 5: return kSpanish;
-        case 6: return kFrench;
-        case 8: return kGerman;
-        default: return {};
+        case 5:
+            return kSpanish;
+        case 6:
+            return kFrench;
+        case 8:
+            return kGerman;
+        default:
+            return {};
     }
 }
 

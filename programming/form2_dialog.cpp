@@ -11,7 +11,9 @@ namespace rv617 {
 
 Form2::Form2(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
              QWidget* parent)
-    : QDialog(parent), state_(state), editors_(editors),
+    : QDialog(parent),
+      state_(state),
+      editors_(editors),
       programmer_(link, state, image, host, editors, *this) {
     setObjectName("Form2");
     setWindowTitle("RV617T");

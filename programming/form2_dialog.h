@@ -14,7 +14,7 @@ namespace rv617 {
 
 class Form2 : public QDialog, public ProgressView {
     Q_OBJECT
-public:
+  public:
     Form2(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
           QWidget* parent = nullptr);
 
@@ -26,10 +26,10 @@ public:
     // The Write button in auto-increase mode.
     void write_pressed();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void run_start();
 
     ProgramState& state_;

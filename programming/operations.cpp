@@ -14,13 +14,15 @@ constexpr int kIdStart = 0x3E1;
 constexpr int kIdLength = 14;
 
 // Capcode n (0-based) occupies three bytes from 0x360 + 3 n.
-int capcode_address(int n) { return 0x360 + 3 * n; }
+int capcode_address(int n) {
+    return 0x360 + 3 * n;
+}
 
 }  // namespace
 
 std::string not_rv617_message(const std::string& id) {
-    return "This pager is not RV-617 !\r\n\r\nIt is " + id.substr(0, 5) + " ( PCB " + id.substr(5, 4) +
-           ", Software " + id.substr(9, 5) + " )";
+    return "This pager is not RV-617 !\r\n\r\nIt is " + id.substr(0, 5) + " ( PCB " +
+           id.substr(5, 4) + ", Software " + id.substr(9, 5) + " )";
 }
 
 bool Programmer::tbl_writeall(int first, int last) {

@@ -16,7 +16,7 @@ enum class BarColour { Highlight, Purple };  // purple is RGB(128, 0, 128)
 
 // The progress bar and status line of the programming dialog.
 class ProgressView {
-public:
+  public:
     virtual ~ProgressView() = default;
     virtual void progress_start(int maximum, int position, BarColour colour) = 0;
     // May be called with positions slightly above the maximum.
@@ -26,7 +26,7 @@ public:
 
 // What the operations need of the main window's editors.
 class EditorView {
-public:
+  public:
     virtual ~EditorView() = default;
     // Decodes the whole image into the editors.
     virtual void init_ctl() = 0;
@@ -43,7 +43,7 @@ public:
 };
 
 class Programmer {
-public:
+  public:
     Programmer(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
                ProgressView& view)
         : link_(link), state_(state), image_(image), host_(host), editors_(editors), view_(view) {}
@@ -66,7 +66,7 @@ public:
 
     bool op_error() const { return link_.state().op_error; }
 
-private:
+  private:
     Link& link_;
     ProgramState& state_;
     PagerImage& image_;

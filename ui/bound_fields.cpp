@@ -12,7 +12,9 @@ QString control_object_name(std::string_view control, int index) {
 }
 
 namespace {
-QString qs(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+QString qs(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+}
 }  // namespace
 
 BoundFields::BoundFields(QWidget* root, PagerImage& image, QObject* parent)
@@ -35,7 +37,8 @@ BoundFields::BoundFields(QWidget* root, PagerImage& image, QObject* parent)
             label->setBuddy(list);
             list->setAccessibleName(qs(b.caption).remove(':').trimmed());
             if (!b.tip.empty()) label->setToolTip(qs(b.tip));
-            connect(list, &QComboBox::currentIndexChanged, this, [this, &b](int i) { encode(b, i); });
+            connect(list, &QComboBox::currentIndexChanged, this,
+                    [this, &b](int i) { encode(b, i); });
             // Choosing the entry that is already shown stores it again (a logo font read as 1
             // becomes 0 when "Large Font" is chosen), as the operator expects from a choice.
             connect(list, &QComboBox::activated, this, [this, &b](int i) { encode(b, i); });

@@ -17,7 +17,7 @@ QString control_object_name(std::string_view control, int index);
 
 class BoundFields : public QObject {
     Q_OBJECT
-public:
+  public:
     // Creates every bound control under root (in the containers the design table names).
     BoundFields(QWidget* root, PagerImage& image, QObject* parent = nullptr);
 
@@ -28,11 +28,11 @@ public:
 
     QWidget* widget(std::string_view control, int index) const;
 
-signals:
+  signals:
     // A bound control changed (by the operator or the decode) and its field was written.
     void field_changed(QString control, int index);
 
-private:
+  private:
     void encode(const FieldBinding& b, int value);
     void show_value(const FieldBinding& b);
 

@@ -168,11 +168,15 @@ const QHash<QString, const DesignRect*>& index() {
     return map;
 }
 
-int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+int px(double twips) {
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
 
 }  // namespace
 
-const DesignRect* design_rect(const QString& name) { return index().value(name, nullptr); }
+const DesignRect* design_rect(const QString& name) {
+    return index().value(name, nullptr);
+}
 
 QWidget* design_parent(QWidget* root, const QString& name) {
     const DesignRect* r = design_rect(name);

@@ -13,8 +13,8 @@ inline constexpr int kDesignClientWidth = 9510;  // twips
 inline constexpr int kDesignClientHeight = 6525;
 
 struct DesignRect {
-    const char* name;    // object name of the control
-    const char* parent;  // object name of its container
+    const char* name;              // object name of the control
+    const char* parent;            // object name of its container
     int left, top, width, height;  // twips
     double font_pt;                // 0: keep the inherited size
 };

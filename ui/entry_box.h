@@ -12,7 +12,7 @@
 namespace rv617 {
 
 class EntryBox : public QLineEdit {
-public:
+  public:
     using QLineEdit::QLineEdit;
 
     std::function<void()> on_focus_in;
@@ -21,7 +21,7 @@ public:
     std::function<void()> on_key_release;
     std::function<void()> on_focus_out;
 
-protected:
+  protected:
     static bool window_switch(Qt::FocusReason r) {
         return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
     }
@@ -49,7 +49,7 @@ protected:
         if (!e->isAutoRepeat() && on_key_release) on_key_release();
     }
 
-private:
+  private:
     bool suspended_ = false;  // the window lost the focus while this box had it
 };
 

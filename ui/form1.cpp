@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,7 +28,9 @@ namespace rv617 {
 
 namespace {
 
-QString table_filter() { return QString::fromLatin1(kTableFilter); }
+QString table_filter() {
+    return QString::fromLatin1(kTableFilter);
+}
 
 QGroupBox* frame(QWidget* root, const char* name, const QString& caption) {
     auto* box = new QGroupBox(caption, design_parent(root, name));
@@ -64,8 +66,13 @@ std::optional<std::string> QtFileChooser::choose_save(const std::string& folder)
 }
 
 Form1::Form1(ProgramState& state, PagerImage& image, Host& host, Link& link, QWidget* parent)
-    : QMainWindow(parent), state_(state), image_(image), host_(host), link_(link),
-      qt_files_(this), files_(&qt_files_) {
+    : QMainWindow(parent),
+      state_(state),
+      image_(image),
+      host_(host),
+      link_(link),
+      qt_files_(this),
+      files_(&qt_files_) {
     setObjectName("Form1");
     setWindowTitle(kMainCaption);
     QFont base("Courier New", 9);
@@ -142,8 +149,9 @@ void Form1::build_pages() {
         auto* b = new QPushButton(captions[i], root);
         b->setObjectName(tabNames[i]);
         b->setAccessibleName(captions[i]);
-        b->setStyleSheet("QPushButton { background-color: rgb(255, 192, 128); border: 1px solid "
-                         "gray; }");
+        b->setStyleSheet(
+            "QPushButton { background-color: rgb(255, 192, 128); border: 1px solid "
+            "gray; }");
         tabButtons_[i] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { show_tab(static_cast<TabPage>(i)); });
         auto* page = new QFrame(root);
@@ -167,8 +175,8 @@ void Form1::build_pages() {
     frame(root, "fraPrompts", "Prompts");
 
     // The frequency frame first: the baud list of the field map sits in it.
-    freq_ = new FrequencyPanel(root, root, nullptr, image_, state_, host_, [this] { init_ctl(); },
-                               this);
+    freq_ = new FrequencyPanel(
+        root, root, nullptr, image_, state_, host_, [this] { init_ctl(); }, this);
     fields_ = new BoundFields(root, image_, this);
     connect(fields_, &BoundFields::field_changed, this, &Form1::on_field_changed);
     freq_->set_freq_mod_box(fields_->widget("chkCtl", 4));
@@ -240,15 +248,21 @@ void Form1::store_start_up_logo() {
     store_prompt(image_, 0, align_center("VESPER", kLargePromptLength));
 }
 
-std::string Form1::capcode_text(int index) { return capcodes_->capcode_text(index); }
+std::string Form1::capcode_text(int index) {
+    return capcodes_->capcode_text(index);
+}
 
 void Form1::set_capcode_text(int index, const std::string& text) {
     capcodes_->set_capcode_text(index, text);
 }
 
-void Form1::read_capcode() { capcodes_->read_capcode(); }
+void Form1::read_capcode() {
+    capcodes_->read_capcode();
+}
 
-void Form1::select_band_after_read() { freq_->select_band_from_image(true); }
+void Form1::select_band_after_read() {
+    freq_->select_band_from_image(true);
+}
 
 bool Form1::modify_mode() {
     return static_cast<QRadioButton*>(control("ModifyOpt"))->isChecked();
@@ -332,8 +346,8 @@ void Form1::after_table_loaded() {
 }
 
 void Form1::update_caption() {
-    setWindowTitle(QString::fromStdString(
-        caption_with_path(windowTitle().toStdString(), state_.table_path)));
+    setWindowTitle(
+        QString::fromStdString(caption_with_path(windowTitle().toStdString(), state_.table_path)));
 }
 
 void Form1::open_table() {

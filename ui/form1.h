@@ -28,18 +28,18 @@ inline constexpr const char* kMainCaption = "RV617T Pager Programmer V3.81";
 
 // File dialogs of the main window: the folder first shown and the table filter.
 class QtFileChooser : public FileChooser {
-public:
+  public:
     explicit QtFileChooser(QWidget* parent) : parent_(parent) {}
     std::optional<std::string> choose_open(const std::string& folder) override;
     std::optional<std::string> choose_save(const std::string& folder) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 
 class Form1 : public QMainWindow, public EditorView {
     Q_OBJECT
-public:
+  public:
     Form1(ProgramState& state, PagerImage& image, Host& host, Link& link,
           QWidget* parent = nullptr);
     ~Form1() override;
@@ -74,11 +74,11 @@ public:
     QWidget* control(const QString& name, int index = -1) const;
     void set_file_chooser(FileChooser* chooser) { files_ = chooser; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void build_menus();
     void build_pages();
     void on_field_changed(const QString& control, int index);

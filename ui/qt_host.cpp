@@ -11,11 +11,21 @@ Answer QtHost::show(const Message& message) {
     box.setText(QString::fromStdString(message.text));
     if (!message.detail.empty()) box.setInformativeText(QString::fromStdString(message.detail));
     switch (message.icon) {
-        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
     }
     if (message.buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -27,6 +37,8 @@ Answer QtHost::show(const Message& message) {
     return Answer::Ok;
 }
 
-void QtHost::yield_once() { QCoreApplication::processEvents(); }
+void QtHost::yield_once() {
+    QCoreApplication::processEvents();
+}
 
 }  // namespace rv617

@@ -8,14 +8,14 @@
 namespace rv617 {
 
 class QtHost : public Host {
-public:
+  public:
     explicit QtHost(QWidget* parent = nullptr) : parent_(parent) {}
     void set_parent(QWidget* parent) { parent_ = parent; }
 
     Answer show(const Message& message) override;
     void yield_once() override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

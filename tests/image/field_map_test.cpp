@@ -88,7 +88,8 @@ TEST(FieldMap, LogoFont) {
         std::uint8_t stored;
         std::optional<int> shown;
     };
-    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, std::nullopt}, Case{9, std::nullopt}}) {
+    for (Case c :
+         {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, std::nullopt}, Case{9, std::nullopt}}) {
         img[0x03F] = static_cast<std::uint8_t>(0xA0 | c.stored);
         EXPECT_EQ(decode_field(logo, img), c.shown) << int(c.stored);
     }

@@ -15,13 +15,17 @@ namespace {
 namespace fs = std::filesystem;
 
 class ScriptedFiles : public FileChooser {
-public:
+  public:
     std::deque<std::optional<std::string>> answers;
     std::vector<std::string> folders;
-    std::optional<std::string> choose_open(const std::string& folder) override { return next(folder); }
-    std::optional<std::string> choose_save(const std::string& folder) override { return next(folder); }
+    std::optional<std::string> choose_open(const std::string& folder) override {
+        return next(folder);
+    }
+    std::optional<std::string> choose_save(const std::string& folder) override {
+        return next(folder);
+    }
 
-private:
+  private:
     std::optional<std::string> next(const std::string& folder) {
         folders.push_back(folder);
         auto a = answers.front();
@@ -31,7 +35,7 @@ private:
 };
 
 class TableFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("rv617-table-" + std::to_string(::getpid()) + "-" +

@@ -13,7 +13,7 @@ namespace rv617 {
 namespace {
 
 class FakeEditors : public EditorView {
-public:
+  public:
     explicit FakeEditors(PagerImage& image) : image_(image) { read_capcode(); }
     void init_ctl() override {
         ++decodes;
@@ -32,12 +32,12 @@ public:
     int band_selections = 0;
     bool modify = false;
 
-private:
+  private:
     PagerImage& image_;
 };
 
 class FakeProgress : public ProgressView {
-public:
+  public:
     void progress_start(int maximum, int position, BarColour colour) override {
         starts.push_back({maximum, position, colour});
     }
@@ -54,10 +54,12 @@ public:
 };
 
 class Operations : public ::testing::Test {
-protected:
+  protected:
     Operations()
-        : pager(clock, build_defaults().bytes()), link(pager, clock, host, link_state),
-          image(build_defaults()), editors(image),
+        : pager(clock, build_defaults().bytes()),
+          link(pager, clock, host, link_state),
+          image(build_defaults()),
+          editors(image),
           programmer(link, state, image, host, editors, progress) {}
 
     std::vector<std::string> texts() const { return host.texts(); }
@@ -201,7 +203,8 @@ TEST_F(Operations, ReadRejections) {
     const Case cases[] = {
         {"signature", 0x002, 0x00, "The data in this pager is wrong!"},
         {"tail signature", 0x3F7, 0x00, "The data in this pager is wrong!"},
-        {"two-line mode", 0x03C, 0x44, "The pager is two line mode so it can not use this program!"},
+        {"two-line mode", 0x03C, 0x44,
+         "The pager is two line mode so it can not use this program!"},
     };
     for (const auto& c : cases) {
         pager.memory() = build_defaults().bytes();

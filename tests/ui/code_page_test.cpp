@@ -31,7 +31,7 @@ class CodePageTest : public QObject {
     }
     std::vector<std::string> texts() const { return rig->host.texts(); }
 
-private slots:
+  private slots:
     void init() {
         rig = std::make_unique<test::SimRig>();
         rig->start();
@@ -47,7 +47,8 @@ private slots:
         for (char c : std::string("209715")) QTest::keyClick(cap, c);
         QCOMPARE(capcode_value(rig->image, 0), 209715u);
         QTest::keyClick(cap, '2');
-        QCOMPARE(texts(), std::vector<std::string>{"Please insert a number between 0000007 to 2097151"});
+        QCOMPARE(texts(),
+                 std::vector<std::string>{"Please insert a number between 0000007 to 2097151"});
         QCOMPARE(rig->host.messages[0].icon, Icon::Warning);
         QCOMPARE(cap->text(), QString("0209715"));
         QVERIFY(cap->hasFocus());

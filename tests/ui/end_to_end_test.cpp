@@ -48,7 +48,7 @@ std::vector<std::uint8_t> file_bytes(const QString& path) {
 class EndToEndTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void writeModeSpaceThenReadBack() {
         QTemporaryDir dir;
         const QString file = dir.filePath("pager.bin");

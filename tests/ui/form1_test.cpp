@@ -1,5 +1,7 @@
 // The main window on the offscreen platform: bound controls editing the image live, the decode,
 // the File commands with their messages, the tabs and the proportional layout.
+#include "ui/form1.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,7 +14,6 @@
 
 #include "editors/factory_image.h"
 #include "image/field_map.h"
-#include "ui/form1.h"
 #include "sim_rig.h"
 
 using namespace rv617;
@@ -20,12 +21,12 @@ using namespace rv617;
 namespace {
 
 class ScriptedFiles : public FileChooser {
-public:
+  public:
     std::deque<std::optional<std::string>> answers;
     std::optional<std::string> choose_open(const std::string&) override { return next(); }
     std::optional<std::string> choose_save(const std::string&) override { return next(); }
 
-private:
+  private:
     std::optional<std::string> next() {
         auto a = answers.front();
         answers.pop_front();
@@ -53,7 +54,7 @@ class Form1Test : public QObject {
         return qobject_cast<QComboBox*>(form->control(name, i));
     }
 
-private slots:
+  private slots:
     void init() {
         rig = std::make_unique<test::SimRig>();
         rig->start();
@@ -64,7 +65,6 @@ private slots:
         rig->state.table_path = rig->state.app_dir + "/default.tbl";
     }
     void cleanup() { rig.reset(); }
-
 
     void startUpShowsTheFactoryImage() {
         QCOMPARE(rig->image, [] { return build_defaults(); }());
@@ -80,15 +80,16 @@ private slots:
     void everyBoundControlEditsTheImageLive() {
         // Each check box and list, clicked or chosen as the operator would, lands in its field.
         for (const FieldBinding& b : field_map()) {
-            QWidget* w = form->control(QString::fromLatin1(b.control.data(), b.control.size()),
-                                       b.index);
+            QWidget* w =
+                form->control(QString::fromLatin1(b.control.data(), b.control.size()), b.index);
             QVERIFY2(w, b.control.data());
             QVERIFY(!w->accessibleName().isEmpty());
             if (auto* box = qobject_cast<QCheckBox*>(w)) {
                 if (!box->isVisible()) continue;
                 const bool before = box->isChecked();
                 box->click();
-                const int expected = b.kind == FieldKind::ChkN ? (before ? 1 : 0) : (before ? 0 : 1);
+                const int expected =
+                    b.kind == FieldKind::ChkN ? (before ? 1 : 0) : (before ? 0 : 1);
                 QCOMPARE(int(rig->image.get_bits(b.address, b.bit, b.width)), expected);
             } else if (auto* cbo = qobject_cast<QComboBox*>(w)) {
                 const int last = cbo->count() - 1;

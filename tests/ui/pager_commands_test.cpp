@@ -50,7 +50,7 @@ class PagerCommandsTest : public QObject {
         timer->start();
     }
 
-private slots:
+  private slots:
     void init() {
         rig = std::make_unique<test::SimRig>();
         rig->start();

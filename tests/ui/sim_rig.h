@@ -28,7 +28,8 @@ struct SimRig {
         form = std::make_unique<Form1>(state, image, host, link);
         form->show();
         form->activateWindow();
-        QApplication::setActiveWindow(form.get());  // offscreen windows are not activated by themselves
+        QApplication::setActiveWindow(
+            form.get());  // offscreen windows are not activated by themselves
         form->start_up();
     }
 };
