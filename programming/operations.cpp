@@ -1,22 +1,17 @@
 #include "programming/operations.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "editors/capcode.h"
+#include "editors/numeric_text.h"
 #include "programming/char_translation.h"
 
 namespace rv617 {
 namespace {
 
-constexpr int kMaxCapcode = 2097151;
 constexpr int kContrast = 0x0E9;
 constexpr int kIdStart = 0x3E1;
 constexpr int kIdLength = 14;
-
-// Capcode n (0-based) occupies three bytes from 0x360 + 3 n.
-int capcode_address(int n) {
-    return 0x360 + 3 * n;
-}
 
 }  // namespace
 
@@ -113,25 +108,17 @@ bool Programmer::verify(int first, int last) {
 }
 
 void Programmer::set_capcode(int index) {
-    const std::string text = editors_.capcode_text(index);
-    long long value = 0;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    while (begin < end && *begin == ' ') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    // The box always shows a capcode here; anything else is not a number to count on from.
-    if (ec != std::errc() || ptr == begin) return;
-    if (value >= kMaxCapcode) {
+    // The box always shows a capcode here; a text that is no number gives nothing to count on.
+    const auto value = parse_numeric(editors_.capcode_text(index));
+    if (!value || *value < 0) return;
+    if (*value >= kCapcodeMax) {
         host_.tell("Capcode " + std::to_string(index + 1) + " > 2097151 so can not be increase!",
                    Icon::Warning);
         return;
     }
-    const int c = static_cast<int>(value + 1);
+    const auto c = static_cast<std::uint32_t>(round_half_even(*value) + 1);
     editors_.set_capcode_text(index, std::to_string(c));
-    const int a = capcode_address(index);
-    image_[a] = static_cast<std::uint8_t>((image_[a] & 0x80) | ((c >> 16) & 0x1F));
-    image_[a + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
-    image_[a + 2] = static_cast<std::uint8_t>(c & 0xFF);
+    store_capcode(image_, index, c);
     editors_.read_capcode();
 }
 
