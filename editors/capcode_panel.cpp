@@ -17,15 +17,8 @@ namespace {
 
 const char* const kOrdinal[6] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
 
-template <typename W, typename... Args>
-W* make(QWidget* root, const QString& name, Args&&... args) {
-    W* w = new W(std::forward<Args>(args)..., design_parent(root, name));
-    w->setObjectName(name);
-    return w;
-}
-
 QLabel* summary_box(QWidget* root, const QString& name, const QString& tip, const QString& what) {
-    auto* l = make<QLabel>(root, name);
+    auto* l = make_placed<QLabel>(root, name);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignCenter);
@@ -49,9 +42,9 @@ CapcodePanel::CapcodePanel(QWidget* root, QWidget* background, PagerImage& image
         const QString tip = QString("Please input %1 Capcode( 7 Dec digits between 8 and 2097151 )")
                                 .arg(kOrdinal[i]);
         auto* label =
-            make<QLabel>(root, QString("Label10_%1").arg(i), QString("Cap #%1").arg(i + 1));
+            make_placed<QLabel>(root, QString("Label10_%1").arg(i), QString("Cap #%1").arg(i + 1));
         label->setToolTip(tip);
-        auto* box = make<EntryBox>(root, QString("txtAddr_%1").arg(i));
+        auto* box = make_placed<EntryBox>(root, QString("txtAddr_%1").arg(i));
         box->setToolTip(tip);
         box->setAccessibleName(label->text());
         box->setAccessibleDescription(tip);
@@ -78,20 +71,20 @@ CapcodePanel::CapcodePanel(QWidget* root, QWidget* background, PagerImage& image
     for (int g = 0; g < kFunctionGroups; ++g) {
         const QString n = QString::number(g);
         const QString cap = QString("capcode %1").arg(group_capcode(g));
-        auto* button = make<QPushButton>(root, "cmdFunc_" + n, QString("Fun. Bit"));
+        auto* button = make_placed<QPushButton>(root, "cmdFunc_" + n, QString("Fun. Bit"));
         button->setToolTip("Click to set function bit( A B C D ) message control.");
         button->setAccessibleName("Fun. Bit " + cap);
         connect(button, &QPushButton::clicked, this, [this, g] { open_function_bits(g); });
-        make<QLabel>(root, "Label_En_" + n, QString("En:"));
-        make<QLabel>(root, "Label_Pri_" + n, QString("Priority:"));
-        make<QLabel>(root, "Label_Disp_" + n, QString("Disp:"));
-        make<QLabel>(root, "Label_Type_" + n, QString("Type:"));
+        make_placed<QLabel>(root, "Label_En_" + n, QString("En:"));
+        make_placed<QLabel>(root, "Label_Pri_" + n, QString("Priority:"));
+        make_placed<QLabel>(root, "Label_Disp_" + n, QString("Disp:"));
+        make_placed<QLabel>(root, "Label_Type_" + n, QString("Type:"));
         tlblFunEn_[g] = summary_box(root, "tlblFunEn_" + n, enTip, "En: " + cap);
         tlblPri_[g] = summary_box(root, "tlblPri_" + n, priTip, "Priority: " + cap);
         tlblDisp_[g] = summary_box(root, "tlblDisp_" + n, dispTip, "Disp: " + cap);
         tlblType_[g] = summary_box(root, "tlblType_" + n, typeTip, "Type: " + cap);
 
-        auto* note = make<QLabel>(root, "EnToolTip_" + n, QString(kDisableNotes[g]));
+        auto* note = make_placed<QLabel>(root, "EnToolTip_" + n, QString(kDisableNotes[g]));
         note->setStyleSheet("color: rgb(192, 0, 0);");
         note->setFont(QFont("Arial", 8));
         note->hide();
@@ -100,9 +93,9 @@ CapcodePanel::CapcodePanel(QWidget* root, QWidget* background, PagerImage& image
 
     for (int k = 0; k < 2; ++k) {
         const QString n = QString::number(k);
-        auto* label = make<QLabel>(root, "Label_cboType_" + n, QString("Type:"));
+        auto* label = make_placed<QLabel>(root, "Label_cboType_" + n, QString("Type:"));
         label->setToolTip("Message Type");
-        auto* list = make<QComboBox>(root, "cboType_" + n);
+        auto* list = make_placed<QComboBox>(root, "cboType_" + n);
         for (const char* item : kMessageTypeItems) list->addItem(item);
         list->setCurrentIndex(-1);
         list->setToolTip("Message Type");
@@ -113,12 +106,12 @@ CapcodePanel::CapcodePanel(QWidget* root, QWidget* background, PagerImage& image
         cboType_[static_cast<std::size_t>(k)] = list;
     }
 
-    auto* frame = make<QGroupBox>(root, "fraAuto", QString("Auto Increase 1 After Write"));
+    auto* frame = make_placed<QGroupBox>(root, "fraAuto", QString("Auto Increase 1 After Write"));
     frame->setAccessibleName(frame->title());
-    auto* auto1 = make<QCheckBox>(root, "optAuto1", QString("1st Capcode Auto Increase"));
+    auto* auto1 = make_placed<QCheckBox>(root, "optAuto1", QString("1st Capcode Auto Increase"));
     auto1->setToolTip("1st capcode always increments by one after writed");
     auto1->setAccessibleName(auto1->text());
-    auto* auto2 = make<QCheckBox>(root, "optAuto2", QString("2nd Capcode Auto Increase"));
+    auto* auto2 = make_placed<QCheckBox>(root, "optAuto2", QString("2nd Capcode Auto Increase"));
     auto2->setToolTip("2nd capcode always increments by one after writed");
     auto2->setAccessibleName(auto2->text());
     connect(auto1, &QCheckBox::toggled, this, [this](bool on) { state_.auto_inc1 = on; });

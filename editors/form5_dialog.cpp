@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <span>
 
 #include "editors/function_bits.h"
 
@@ -38,62 +39,51 @@ Form5::Form5(PagerImage& image, ProgramState& state, int group, QWidget* parent)
     auto* dispGrid = new QGridLayout(display);
     auto* typeGrid = new QGridLayout(type);
 
+    // One check box per function bit; a change goes into the image at once.
+    auto add_check = [this](QGroupBox* frame, QVBoxLayout* column, const QString& name,
+                            const QString& what, int bit, bool checked,
+                            void (*store)(PagerImage&, int, int, bool)) {
+        auto* box = new QCheckBox(kBitNames[bit], frame);
+        box->setObjectName(name);
+        box->setAccessibleName(what + " " + kBitNames[bit]);
+        box->setChecked(checked);
+        column->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, [this, bit, store](bool on) {
+            store(image_, group_, bit, on);
+            emit summaries_changed();
+        });
+    };
+    // One list per function bit, ignored while the dialog fills itself.
+    auto add_list = [this](QGroupBox* frame, QGridLayout* grid, const QString& name,
+                           const QString& what, int bit, std::span<const char* const> items,
+                           int index, void (*store)(PagerImage&, int, int, int)) {
+        auto* list = new QComboBox(frame);
+        list->setObjectName(name);
+        for (const char* item : items) list->addItem(item);
+        list->setCurrentIndex(index);
+        list->setAccessibleName(what + " " + kBitNames[bit]);
+        auto* label = new QLabel(kBitNames[bit], frame);
+        label->setBuddy(list);
+        grid->addWidget(label, bit, 0);
+        grid->addWidget(list, bit, 1);
+        connect(list, &QComboBox::currentIndexChanged, this, [this, bit, store](int i) {
+            if (loading_) return;
+            store(image_, group_, bit, i);
+            emit summaries_changed();
+        });
+    };
+
     loading_ = true;
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i);
-        auto* en = new QCheckBox(kBitNames[i], enable);
-        en->setObjectName("chkFunEn_" + n);
-        en->setAccessibleName(QString("Enable ") + kBitNames[i]);
-        en->setChecked(view.enable[i]);
-        enGrid->addWidget(en);
-        connect(en, &QCheckBox::toggled, this, [this, i](bool on) {
-            set_function_enable(image_, group_, i, on);
-            emit summaries_changed();
-        });
-        chkFunEn_[i] = en;
-
-        auto* pri = new QCheckBox(kBitNames[i], priority);
-        pri->setObjectName("chkPri_" + n);
-        pri->setAccessibleName(QString("Priority ") + kBitNames[i]);
-        pri->setChecked(view.priority[i]);
-        priGrid->addWidget(pri);
-        connect(pri, &QCheckBox::toggled, this, [this, i](bool on) {
-            set_function_priority(image_, group_, i, on);
-            emit summaries_changed();
-        });
-        chkPri_[i] = pri;
-
-        auto* disp = new QComboBox(display);
-        disp->setObjectName("cboDisp_" + n);
-        for (const char* item : kDisplayTypeItems) disp->addItem(item);
-        disp->setCurrentIndex(view.display[i]);
-        disp->setAccessibleName(QString("Message Display ") + kBitNames[i]);
-        auto* dl = new QLabel(kBitNames[i], display);
-        dl->setBuddy(disp);
-        dispGrid->addWidget(dl, i, 0);
-        dispGrid->addWidget(disp, i, 1);
-        connect(disp, &QComboBox::currentIndexChanged, this, [this, i](int index) {
-            if (loading_) return;
-            set_function_display(image_, group_, i, index);
-            emit summaries_changed();
-        });
-        cboDisp_[i] = disp;
-
-        auto* ty = new QComboBox(type);
-        ty->setObjectName("cboType_" + n);
-        for (const char* item : kMessageTypeItems) ty->addItem(item);
-        ty->setCurrentIndex(view.type[i]);
-        ty->setAccessibleName(QString("Message Type ") + kBitNames[i]);
-        auto* tl = new QLabel(kBitNames[i], type);
-        tl->setBuddy(ty);
-        typeGrid->addWidget(tl, i, 0);
-        typeGrid->addWidget(ty, i, 1);
-        connect(ty, &QComboBox::currentIndexChanged, this, [this, i](int index) {
-            if (loading_) return;
-            set_function_type(image_, group_, i, index);
-            emit summaries_changed();
-        });
-        cboType_[i] = ty;
+        add_check(enable, enGrid, "chkFunEn_" + n, "Enable", i, view.enable[i],
+                  set_function_enable);
+        add_check(priority, priGrid, "chkPri_" + n, "Priority", i, view.priority[i],
+                  set_function_priority);
+        add_list(display, dispGrid, "cboDisp_" + n, "Message Display", i, kDisplayTypeItems,
+                 view.display[i], set_function_display);
+        add_list(type, typeGrid, "cboType_" + n, "Message Type", i, kMessageTypeItems, view.type[i],
+                 set_function_type);
     }
     loading_ = false;
 

@@ -3,13 +3,9 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
 
 #include "common/program_state.h"
 #include "image/pager_image.h"
-
-class QCheckBox;
-class QComboBox;
 
 namespace rv617 {
 
@@ -26,8 +22,6 @@ class Form5 : public QDialog {
     PagerImage& image_;
     int group_;
     bool loading_ = false;
-    std::array<QCheckBox*, 4> chkFunEn_{}, chkPri_{};
-    std::array<QComboBox*, 4> cboDisp_{}, cboType_{};
 };
 
 }  // namespace rv617

@@ -14,13 +14,6 @@
 namespace rv617 {
 namespace {
 
-template <typename W, typename... Args>
-W* make(QWidget* root, const QString& name, Args&&... args) {
-    W* w = new W(std::forward<Args>(args)..., design_parent(root, name));
-    w->setObjectName(name);
-    return w;
-}
-
 const QString kBandTip =
     "You can select the range of frequency and all settings will load default value.";
 
@@ -36,11 +29,11 @@ FrequencyPanel::FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq
       state_(state),
       host_(host),
       init_ctl_(std::move(init_ctl)) {
-    auto* frame = make<QGroupBox>(root, "fraFrequency", QString("Frequency"));
+    auto* frame = make_placed<QGroupBox>(root, "fraFrequency", QString("Frequency"));
     frame->setAccessibleName("Frequency");
 
-    make<QLabel>(root, "Label_cboDft", QString("Range Of Frequency"))->setToolTip(kBandTip);
-    cboDft_ = make<QComboBox>(root, "cboDft");
+    make_placed<QLabel>(root, "Label_cboDft", QString("Range Of Frequency"))->setToolTip(kBandTip);
+    cboDft_ = make_placed<QComboBox>(root, "cboDft");
     for (const BandInfo& b : kBands) cboDft_->addItem(b.item);
     cboDft_->setCurrentIndex(-1);
     cboDft_->setToolTip(kBandTip);
@@ -48,15 +41,15 @@ FrequencyPanel::FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq
     connect(cboDft_, &QComboBox::currentIndexChanged, this, &FrequencyPanel::band_changed);
 
     const QString freqTip = "The frequency on which the pager operates. ";
-    auto* freqLabel = make<QLabel>(root, "Label_txtFreq", QString("Frequency Of Pager"));
+    auto* freqLabel = make_placed<QLabel>(root, "Label_txtFreq", QString("Frequency Of Pager"));
     freqLabel->setToolTip(freqTip);
-    txtFreq_ = make<EntryBox>(root, "txtFreq");
+    txtFreq_ = make_placed<EntryBox>(root, "txtFreq");
     txtFreq_->setMaxLength(7);
     txtFreq_->setToolTip(freqTip);
     txtFreq_->setAccessibleName("Frequency Of Pager");
     txtFreq_->setAccessibleDescription("in units of 100 Hz");
     freqLabel->setBuddy(txtFreq_);
-    make<QLabel>(root, "Label20", QString("00Hz"));
+    make_placed<QLabel>(root, "Label20", QString("00Hz"));
     txtFreq_->on_focus_in = [this] { txtFreq_->clear(); };
     txtFreq_->on_key_press = [this](QKeyEvent* e) {
         freq_key_press(state_);
@@ -72,35 +65,35 @@ FrequencyPanel::FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq
 
     // The second spacing list sits on a panel that is never shown; it is kept filled like the
     // first.
-    Picture2_ = make<QWidget>(root, "Picture2");
-    auto* channelLabel1 = make<QLabel>(root, "Label21_1", QString("Channel"));
+    Picture2_ = make_placed<QWidget>(root, "Picture2");
+    auto* channelLabel1 = make_placed<QLabel>(root, "Label21_1", QString("Channel"));
     channelLabel1->setToolTip("Channel spacing for Frequency.");
     Picture2_->hide();
 
-    auto* strip = make<QFrame>(root, "picPLL");
+    auto* strip = make_placed<QFrame>(root, "picPLL");
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Sunken);
-    auto* channelLabel0 = make<QLabel>(root, "Label21_0", QString("Channel:"));
+    auto* channelLabel0 = make_placed<QLabel>(root, "Label21_0", QString("Channel:"));
     channelLabel0->setToolTip("Channel spacing for Frequency.");
     for (int k = 0; k < 2; ++k) {
-        cboChannel_[k] = make<QComboBox>(root, QString("cboChannel_%1").arg(k));
+        cboChannel_[k] = make_placed<QComboBox>(root, QString("cboChannel_%1").arg(k));
         cboChannel_[k]->addItems({"5KHz", "6.25KHz", "Auto"});
         cboChannel_[k]->setAccessibleName("Channel");
         cboChannel_[k]->setToolTip("Channel spacing for Frequency.");
         connect(cboChannel_[k], &QComboBox::currentIndexChanged, this,
                 [this, k](int index) { spacing_changed(k, index); });
-        lblCHANNEL_[k] = make<QLabel>(root, QString("lblCHANNEL_%1").arg(k));
+        lblCHANNEL_[k] = make_placed<QLabel>(root, QString("lblCHANNEL_%1").arg(k));
         lblCHANNEL_[k]->setAccessibleName("Channel spacing");
     }
     channelLabel0->setBuddy(cboChannel_[0]);
-    make<QLabel>(root, "Label17", QString("R:"));
-    lblPLLR_ = make<QLabel>(root, "lblPLLR");
+    make_placed<QLabel>(root, "Label17", QString("R:"));
+    lblPLLR_ = make_placed<QLabel>(root, "lblPLLR");
     lblPLLR_->setAccessibleName("R:");
-    make<QLabel>(root, "Label18", QString("N:"));
-    lblPLLN_ = make<QLabel>(root, "lblPLLN");
+    make_placed<QLabel>(root, "Label18", QString("N:"));
+    lblPLLN_ = make_placed<QLabel>(root, "lblPLLN");
     lblPLLN_->setAccessibleName("N:");
-    make<QLabel>(root, "Label30", QString("MUTL:"));
-    lblMUTL_ = make<QLabel>(root, "lblMUTL");
+    make_placed<QLabel>(root, "Label30", QString("MUTL:"));
+    lblMUTL_ = make_placed<QLabel>(root, "lblMUTL");
     lblMUTL_->setAccessibleName("MUTL:");
 }
 

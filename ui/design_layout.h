@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <utility>
 
 namespace rv617 {
 
@@ -32,5 +33,14 @@ void relayout(QWidget* root, double rx, double ry);
 
 // The container a control belongs in, by the design table.
 QWidget* design_parent(QWidget* root, const QString& name);
+
+// Creates a control named `name` in the container the design table gives it; args go before the
+// parent argument of W's constructor (a caption, for example).
+template <typename W, typename... Args>
+W* make_placed(QWidget* root, const QString& name, Args&&... args) {
+    W* w = new W(std::forward<Args>(args)..., design_parent(root, name));
+    w->setObjectName(name);
+    return w;
+}
 
 }  // namespace rv617

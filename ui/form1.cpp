@@ -33,17 +33,9 @@ QString table_filter() {
 }
 
 QGroupBox* frame(QWidget* root, const char* name, const QString& caption) {
-    auto* box = new QGroupBox(caption, design_parent(root, name));
-    box->setObjectName(name);
+    auto* box = make_placed<QGroupBox>(root, name, caption);
     box->setAccessibleName(caption);
     return box;
-}
-
-QLabel* label(QWidget* root, const QString& name, const QString& text, const QString& tip = {}) {
-    auto* l = new QLabel(text, design_parent(root, name));
-    l->setObjectName(name);
-    if (!tip.isEmpty()) l->setToolTip(tip);
-    return l;
 }
 
 }  // namespace
@@ -142,7 +134,7 @@ void Form1::build_pages() {
     const char* captions[3] = {"Code and Features", "Alerts and Status", "Prompts Edit"};
     const char* pageNames[3] = {"picSet1", "picSet2", "picSet5"};
     for (int i = 0; i < 3; ++i) {
-        auto* l = label(root, labelNames[i], captions[i]);
+        auto* l = make_placed<QLabel>(root, labelNames[i], QString(captions[i]));
         l->setAlignment(Qt::AlignCenter);
         l->setFont(QFont("Arial", 9));
         l->setAutoFillBackground(true);

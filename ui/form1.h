@@ -12,11 +12,7 @@
 #include "link/link.h"
 #include "programming/operations.h"
 
-class QAction;
-class QComboBox;
 class QPushButton;
-class QLabel;
-class QRadioButton;
 
 namespace rv617 {
 

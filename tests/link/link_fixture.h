@@ -59,6 +59,17 @@ class EmptyPorts final : public PortIo {
     void out(std::uint16_t, std::uint8_t) override {}
 };
 
+// A link on a machine without a board, every port access recorded: for the line operations and
+// bus conditions, which need no pager to answer.
+struct RecordedEmptyLink {
+    SimClock clock;
+    RecordingHost host;
+    LinkState state;
+    EmptyPorts empty;
+    RecordingPort port{empty, clock};
+    Link link{port, clock, host, state};
+};
+
 inline PagerMemory pattern_image(int seed = 0) {
     PagerMemory m{};
     for (std::size_t i = 0; i < m.size(); ++i) {

@@ -116,12 +116,8 @@ class LineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineTest, ChangesOneBitOfTheShadowAndWritesIt) {
     const LineCase& c = GetParam();
-    SimClock clock;
-    RecordingHost host;
-    LinkState state;
-    EmptyPorts empty;
-    RecordingPort port(empty, clock);
-    Link link(port, clock, host, state);
+    RecordedEmptyLink rig;
+    auto& [clock, host, state, empty, port, link] = rig;
     state.port.data_port = 0x278;
     state.port.shadow = c.before;
     (link.*c.op)();
@@ -151,12 +147,8 @@ class SequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 // The values stand on their own, whatever the shadow held, and a bit delay follows each.
 TEST_P(SequenceTest, WritesItsValuesWithABitDelayAfterEach) {
     const SequenceCase& c = GetParam();
-    SimClock clock;
-    RecordingHost host;
-    LinkState state;
-    EmptyPorts empty;
-    RecordingPort port(empty, clock);
-    Link link(port, clock, host, state);
+    RecordedEmptyLink rig;
+    auto& [clock, host, state, empty, port, link] = rig;
     state.port.shadow = c.shadow_before;
     (link.*c.op)();
     EXPECT_EQ(port.writes_to(0x378), c.writes);
