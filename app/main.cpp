@@ -13,7 +13,7 @@
 #include "link/clock.h"
 #include "link/link.h"
 #include "ui/form1.h"
-#include "ui/qt_host.h"
+#include "widgets/qt_host.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "editors/capcode.h"
 #include "editors/form5_dialog.h"
 #include "editors/function_bits.h"
-#include "ui/design_layout.h"
-#include "ui/entry_box.h"
+#include "widgets/design_layout.h"
+#include "widgets/entry_box.h"
 
 namespace rv617 {
 namespace {

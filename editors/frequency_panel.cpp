@@ -8,8 +8,8 @@
 
 #include "editors/frequency_tables.h"
 #include "editors/synthesiser.h"
-#include "ui/design_layout.h"
-#include "ui/entry_box.h"
+#include "widgets/design_layout.h"
+#include "widgets/entry_box.h"
 
 namespace rv617 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "ui/design_layout.h"
+#include "widgets/design_layout.h"
 
 namespace rv617 {
 

@@ -22,7 +22,7 @@
 #include "programming/char_translation.h"
 #include "programming/form2_dialog.h"
 #include "ui/bound_fields.h"
-#include "ui/design_layout.h"
+#include "widgets/design_layout.h"
 
 namespace rv617 {
 

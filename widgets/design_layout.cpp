@@ -1,4 +1,4 @@
-#include "ui/design_layout.h"
+#include "widgets/design_layout.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "ui/qt_host.h"
+#include "widgets/qt_host.h"
 
 #include <QApplication>
 #include <QMessageBox>
