@@ -14,7 +14,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "common/host.h"
 #include "link/clock.h"
@@ -43,8 +46,20 @@ struct PortLink {
 };
 
 // Program-wide state of the link and of the operation in progress. The programming layer owns it.
+// One port looked at by the last board search, and what came of it.
+struct PortProbe {
+    std::uint16_t base;
+    std::string device;   // what serves it, when the system said
+    bool answered;        // the board answered there
+    std::string problem;  // why the port could not be used, when something stood in the way
+};
+
 struct LinkState {
     PortLink port;
+    // Look for the board at this base address only (the operator named the port).
+    std::optional<std::uint16_t> only_port;
+    // The ports the last find_board looked at, in order.
+    std::vector<PortProbe> probes;
     bool op_error = false;  // the last transfer failed (cleared by the caller or by a block write)
 };
 
@@ -65,7 +80,8 @@ class Link {
     PortLink& port() { return state_.port; }
 
     // --- Board and lines -------------------------------------------------------------------
-    // Probes the candidate ports in order and selects the first where the board answers.
+    // Probes the candidate ports in order, then every other port the system has (ascending N),
+    // or only LinkState::only_port when it is set, and selects the first where the board answers.
     // Shows "The Board is not responding!" and returns false when none does.
     bool find_board();
     // True when the board answers at this base address (four 50 ms waits).

@@ -70,6 +70,7 @@ class SimulatedPager final : public PortIo {
     PagerMemory& memory() { return memory_; }
     const PagerMemory& memory() const { return memory_; }
     std::uint16_t base() const { return base_; }
+    std::vector<SystemPort> system_ports() override { return {{base_, "simulated board"}}; }
 
     // Writes the memory file now (temporary file, then rename). False, with the reason kept in
     // save_error(), when that failed; nothing happens without a file.

@@ -21,7 +21,9 @@ Station::Station(const StationOptions& options, Host& host)
       sim_clock_(dynamic_cast<SimClock*>(clock_.get())),
       backend_(make_port_io(options.link, *clock_, build_defaults().bytes())),
       link_(*backend_.io, *clock_, host_, link_state_),
-      image_(build_defaults()) {}
+      image_(build_defaults()) {
+    link_state_.only_port = backend_.only_port;
+}
 
 Station::~Station() = default;
 
