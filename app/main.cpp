@@ -61,7 +61,11 @@ int main(int argc, char** argv) {
     rv617::Link link(*backend.io, clock, host, link_state);
     rv617::Form1 window(state, image, host, link);
     host.set_parent(&window);
+    // A memory file that stops taking saves is told once, when it happens.
+    if (backend.pager) backend.pager->report_to(&host);
     window.show();
     window.start_up();
-    return app.exec();
+    const int status = app.exec();
+    if (backend.pager) backend.pager->report_to(nullptr);
+    return status;
 }

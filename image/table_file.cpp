@@ -1,23 +1,16 @@
 #include "image/table_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+
+#include "common/atomic_file.h"
+#include "common/regular_file.h"
 
 namespace rv617 {
 namespace {
 
 constexpr int kIdentityOffset = 993;
 constexpr std::string_view kIdentity = "RV617";
-
-std::string errno_text(int err) {
-    return std::strerror(err);
-}
 
 bool exists(const std::string& path) {
     std::error_code ec;
@@ -34,80 +27,33 @@ bool has_table_identity(const PagerImage::Bytes& bytes) {
 
 TableRead read_table_file(const std::string& path) {
     TableRead r;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        r.status = TableRead::Status::Missing;
-        return r;
+    const FileRead f = read_regular_file(path, PagerImage::kSize);
+    switch (f.status) {
+        case FileRead::Status::Missing:
+            r.status = TableRead::Status::Missing;
+            return r;
+        case FileRead::Status::Unreadable:
+            r.status = TableRead::Status::Unreadable;
+            r.reason = f.reason;
+            return r;
+        case FileRead::Status::Ok:
+            break;
     }
-    if (std::filesystem::is_directory(path, ec)) {
-        r.status = TableRead::Status::Unreadable;
-        r.reason = errno_text(EISDIR);
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.status = TableRead::Status::Unreadable;
-        r.reason = errno_text(errno);
-        return r;
-    }
-    in.read(reinterpret_cast<char*>(r.bytes.data()), PagerImage::kSize);
-    if (in.bad()) {
-        r.status = TableRead::Status::Unreadable;
-        r.reason = errno_text(errno);
-        r.bytes = {};
-    }
+    std::copy(f.bytes.begin(), f.bytes.end(), r.bytes.begin());
+    r.size = f.size;
     return r;
 }
 
 std::string write_table_file(const std::string& path, const PagerImage& image) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    // Saving over a link writes the file it points to, as writing in place would.
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    if (fs::is_directory(target, ec)) return errno_text(EISDIR);
+    return write_file_atomically(path, image.bytes());
+}
 
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return errno_text(errno);
-
-    // A new table gets the usual permissions; an existing one keeps its own.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-
-    const auto& bytes = image.bytes();
-    std::size_t done = 0;
-    int err = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(tmpl.c_str(), target.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(tmpl.c_str());
-        return errno_text(err);
-    }
-    return {};
+std::string table_size_warning(const std::string& path, std::uint64_t size) {
+    if (size == PagerImage::kSize) return {};
+    const std::string start =
+        "The [" + path + "] holds " + std::to_string(size) + " bytes, not 1024; ";
+    if (size < PagerImage::kSize) return start + "the missing bytes read as 0.";
+    return start + "only its first 1024 bytes were used.";
 }
 
 std::string caption_with_path(const std::string& caption, const std::string& path) {
@@ -128,7 +74,6 @@ bool table_open(ProgramState& state, PagerImage& image, Host& host, FileChooser&
             host.tell("This file is not exit!");
             return false;
         }
-        state.table_path = path;
     }
     TableRead r = read_table_file(path);
     if (r.status == TableRead::Status::Missing) {
@@ -144,6 +89,9 @@ bool table_open(ProgramState& state, PagerImage& image, Host& host, FileChooser&
         return false;
     }
     image.bytes() = r.bytes;
+    state.table_path = path;
+    const std::string warning = table_size_warning(path, r.size);
+    if (!warning.empty()) host.tell(warning, Icon::Warning);
     return true;
 }
 
@@ -158,13 +106,13 @@ bool table_save_as(ProgramState& state, const PagerImage& image, Host& host, Fil
         if (exists(path) &&
             !host.ask("This file is arealy exist ! \nAre you sure overwrite this file?"))
             return false;
-        state.table_path = path;
     }
     std::string err = write_table_file(path, image);
     if (!err.empty()) {
         host.tell("The [" + path + "] can not be written: " + err, Icon::Warning);
         return false;
     }
+    state.table_path = path;
     return true;
 }
 
