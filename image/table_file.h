@@ -48,14 +48,21 @@ class FileChooser {
     virtual std::optional<std::string> choose_save(const std::string& folder) = 0;
 };
 
-// File, Open. Returns true when the image was replaced: the caller then selects the band from
-// the stored frequency, decodes the image into the editors and sets the caption. A refused file
-// changes nothing, the table path included.
+// Opens the table at path into the image, with the menu's messages ("This file is not exit!", the
+// unreadable and wrong-format refusals, and the warning for a table of another size than 1024
+// bytes). True when the image was replaced: the caller then selects the band from the stored
+// frequency, decodes the image into the editors and sets the caption.
+bool table_open_path(PagerImage& image, Host& host, const std::string& path);
+// Writes the image to path; a failure is reported with its reason. True when written.
+bool table_save_path(const PagerImage& image, Host& host, const std::string& path);
+
+// File, Open: the operator chooses a table, which is opened and then becomes the current one. A
+// refused table changes nothing, the current table included.
 bool table_open(ProgramState& state, PagerImage& image, Host& host, FileChooser& files);
-// File, Save As. Returns true when the file was written (caller sets the caption); only then
-// does the chosen file become the table path.
+// File, Save As: the operator chooses a path (an existing file only after the overwrite
+// question), the image is written there, and once written it becomes the current table.
 bool table_save_as(ProgramState& state, const PagerImage& image, Host& host, FileChooser& files);
-// File, Save: Save As to the current table path without asking.
-bool table_save(ProgramState& state, const PagerImage& image, Host& host, FileChooser& files);
+// File, Save: writes the current table without asking.
+bool table_save(ProgramState& state, const PagerImage& image, Host& host);
 
 }  // namespace rv617
