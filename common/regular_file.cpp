@@ -28,7 +28,9 @@ FileRead read_regular_file(const std::string& path, std::size_t max_bytes) {
     // act on it.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) {
+        // Only a path that is truly not there is missing; one the system will not let us look
+        // at (a folder without search permission) is there but unreadable.
+        if (errno == ENOENT || errno == ENOTDIR) {
             FileRead r;
             r.status = FileRead::Status::Missing;
             return r;

@@ -1,6 +1,9 @@
 #include "image/table_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "common/atomic_file.h"
@@ -11,9 +14,16 @@ namespace {
 
 constexpr std::string_view kIdentity = mm::kModelName;
 
+// Only a path that is truly not there is missing; one the system will not let us look at (a
+// folder without search permission) is there but unreadable.
+bool missing(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 || !missing(path);
 }
 
 }  // namespace

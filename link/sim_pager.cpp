@@ -1,6 +1,7 @@
 #include "link/sim_pager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "common/atomic_file.h"
@@ -19,6 +20,10 @@ SimulatedPager::SimulatedPager(Clock& clock, const PagerMemory& factory_image, s
                                std::uint16_t base)
     : clock_(clock), file_(std::move(file)), base_(base), memory_(factory_image) {
     if (file_.empty()) return;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file_, ec))
+        throw std::runtime_error("Cannot use " + file_ +
+                                 " as the pager memory file: it is a folder");
     const FileRead stored = read_regular_file(file_, memory_.size() + 1);
     if (stored.status == FileRead::Status::Unreadable) {
         throw std::runtime_error("Cannot open the pager memory file " + file_ + ": " +
