@@ -105,7 +105,8 @@ void sync_folder(const std::string& dir) {
 }
 
 // The whole content in place: the file keeps its inode, links, owner and mode.
-std::string write_in_place(const std::string& target, std::span<const std::uint8_t> bytes) {
+std::string write_in_place(const std::string& target, std::span<const std::uint8_t> bytes,
+                           bool flush) {
     const int fd =
         ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return errno_text(errno);
@@ -116,7 +117,7 @@ std::string write_in_place(const std::string& target, std::span<const std::uint8
     }
     int err = write_all(fd, bytes);
     if (!err && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
-    if (!err && ::fsync(fd) != 0) err = errno;
+    if (!err && flush && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
     return err ? errno_text(err) : std::string();
 }
@@ -178,8 +179,8 @@ bool name_unnamed(Temporary& t, const std::string& dir, const std::string& name,
 enum class Replaced { Done, Failed, KeepsNoOwner, NoUnnamed };
 
 Replaced replace(const std::string& target, const struct stat* old,
-                 std::span<const std::uint8_t> bytes, const AtomicWriteHooks& hooks, bool unnamed,
-                 std::string& error) {
+                 std::span<const std::uint8_t> bytes, const AtomicWriteOptions& options,
+                 bool unnamed, std::string& error) {
     const std::string dir = folder_of(target);
     const std::string name = fs::path(target).filename().string();
     remove_stale_temporaries(dir, name);
@@ -200,13 +201,13 @@ Replaced replace(const std::string& target, const struct stat* old,
         ::fchmod(t.fd, old->st_mode & 07777);
     }
     int err = write_all(t.fd, bytes);
-    if (!err && ::fsync(t.fd) != 0) err = errno;
+    if (!err && options.flush && ::fsync(t.fd) != 0) err = errno;
     if (err) {
         discard(t);
         error = errno_text(err);
         return Replaced::Failed;
     }
-    if (hooks.before_publish) hooks.before_publish();
+    if (options.before_publish) options.before_publish();
 
     const bool was_unnamed = t.path.empty();
     if (was_unnamed && !name_unnamed(t, dir, name, target, old != nullptr)) {
@@ -222,7 +223,7 @@ Replaced replace(const std::string& target, const struct stat* old,
     }
     t.path.clear();
     if (::close(t.fd) != 0) err = errno;
-    sync_folder(dir);
+    if (options.flush) sync_folder(dir);
     if (err) {
         error = errno_text(err);
         return Replaced::Failed;
@@ -260,22 +261,22 @@ std::string write_problem(const std::string& path) {
 }
 
 std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                                  const AtomicWriteHooks& hooks) {
+                                  const AtomicWriteOptions& options) {
     std::string problem = write_problem(path);
     if (!problem.empty()) return problem;
     const std::string target = write_target(path);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && (st.st_nlink > 1 || !may(folder_of(target), W_OK | X_OK))) {
-        return write_in_place(target, bytes);
+        return write_in_place(target, bytes, options.flush);
     }
     std::string error;
     Replaced r =
-        replace(target, exists ? &st : nullptr, bytes, hooks, hooks.unnamed_temporary, error);
+        replace(target, exists ? &st : nullptr, bytes, options, options.unnamed_temporary, error);
     if (r == Replaced::NoUnnamed) {
-        r = replace(target, exists ? &st : nullptr, bytes, hooks, false, error);
+        r = replace(target, exists ? &st : nullptr, bytes, options, false, error);
     }
-    if (r == Replaced::KeepsNoOwner) return write_in_place(target, bytes);
+    if (r == Replaced::KeepsNoOwner) return write_in_place(target, bytes, options.flush);
     return r == Replaced::Done ? std::string() : error;
 }
 

@@ -10,9 +10,12 @@
 
 namespace rv617 {
 
-// Points inside a save where a test can stop the process, and a switch for file systems without
-// unnamed temporary files.
-struct AtomicWriteHooks {
+// How a save goes: whether it waits for the disk, a point where a test can stop the process, and
+// a switch for file systems without unnamed temporary files.
+struct AtomicWriteOptions {
+    // Flush the file and its folder to the disk before returning (off for a file rewritten many
+    // times a second, where surviving a kill of the process is enough).
+    bool flush = true;
     // Runs when the new content is complete in its temporary file, before it takes the name.
     std::function<void()> before_publish;
     // Off: use a named hidden temporary file instead of an unnamed one (O_TMPFILE).
@@ -32,9 +35,11 @@ std::string write_problem(const std::string& path);
 // Where the process may write both the file and its folder, the new content is written into a
 // temporary file in that folder and renamed over the old one, keeping its mode, owner and group.
 // A file in a folder the process may not write, a file with several hard links, and a file whose
-// owner or group a replacement could not keep are written in place and flushed instead. Hidden
-// temporary files that an earlier, killed save left behind are removed.
+// owner or group a replacement could not keep are written in place instead (the one case where a
+// failure midway can leave a partly written file). With options.flush the data and the folder
+// entry are on the disk when this returns. Hidden temporary files that an earlier, killed save
+// left behind are removed.
 std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                                  const AtomicWriteHooks& hooks = {});
+                                  const AtomicWriteOptions& options = {});
 
 }  // namespace rv617

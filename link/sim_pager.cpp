@@ -50,7 +50,10 @@ SimulatedPager::~SimulatedPager() {
 
 bool SimulatedPager::save() {
     if (file_.empty()) return true;
-    const std::string error = write_file_atomically(file_, memory_);
+    // Rewritten after every page: surviving a kill of the program is enough, no disk flush.
+    AtomicWriteOptions options;
+    options.flush = false;
+    const std::string error = write_file_atomically(file_, memory_, options);
     if (error.empty()) {
         save_error_.clear();
         failure_told_ = false;

@@ -198,10 +198,10 @@ TEST_F(FileTest, KilledSaveLeavesNothingBehind) {
     const std::string file = path("t.tbl");
     for (bool unnamed : {true, false}) {
         put(file, kOld);
-        AtomicWriteHooks hooks;
-        hooks.unnamed_temporary = unnamed;
-        hooks.before_publish = [] { ::_exit(7); };
-        ASSERT_TRUE(in_killed_child([&] { write_file_atomically(file, kNew, hooks); }));
+        AtomicWriteOptions options;
+        options.unnamed_temporary = unnamed;
+        options.before_publish = [] { ::_exit(7); };
+        ASSERT_TRUE(in_killed_child([&] { write_file_atomically(file, kNew, options); }));
         EXPECT_EQ(get(file), kOld) << unnamed;
         if (unnamed) {
             EXPECT_EQ(entries(), std::vector<std::string>{"t.tbl"});
