@@ -1,0 +1,50 @@
+// The test strip at the left end of the synthesiser read-out strip: GPIB address, "Send 8648A"
+// and the choice between the first and all enabled capcodes. A click reads the capcodes,
+// frequency, baud rate and polarity from the window and runs the test pages.
+#pragma once
+
+#include <QObject>
+
+#include "common/host.h"
+#include "instrument/instrument_backend.h"
+#include "instrument/test_page_run.h"
+#include "link/clock.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace rv617 {
+
+class TestPageStrip : public QObject {
+    Q_OBJECT
+  public:
+    // root: the window's background, whose descendants carry the editors' object names.
+    // command_running: the window's one-command-at-a-time flag, raised for the whole run.
+    TestPageStrip(QWidget* root, Host& host, bool& command_running, QObject* parent = nullptr);
+
+    // Where the backend comes from: the options (the default: the configuration file), or any
+    // provider (tests).
+    void set_options(const InstrumentOptions& options);
+    void set_provider(InstrumentProvider provider) { provider_ = std::move(provider); }
+    // The clock of the pause between pages (a steady clock by default).
+    void set_clock(Clock& clock) { clock_ = &clock; }
+
+    // The click on "Send 8648A".
+    void send();
+    // The values the run takes from the window at this moment.
+    TestPageRequest request() const;
+
+  private:
+    QWidget* root_;
+    Host& host_;
+    bool& command_running_;
+    SteadyClock steady_;
+    Clock* clock_ = &steady_;
+    InstrumentProvider provider_;
+    QLineEdit* txtGPIB_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QComboBox* coNum_ = nullptr;
+};
+
+}  // namespace rv617
