@@ -32,9 +32,9 @@ PromptStore store_prompt(PagerImage& image, int k, const std::string& text) {
     std::string t = extra + trim(text);
     if (trim(t).empty()) {
         t = " ";
-        if (k == 0) image.put_bits(0x03B, 0, 0, 2);  // no logo
+        if (k == 0) image.set(mm::kLogoMode, 0);  // no logo
     } else if (k == 0) {
-        image.put_bits(0x03B, 0, 2, 2);
+        image.set(mm::kLogoMode, 2);
     }
     // The extra spaces and the text together never pass the 18-byte field: keep what fits.
     if (t.size() > static_cast<std::size_t>(kSlotTextSize)) t.resize(kSlotTextSize);

@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "station/station.h"
 #include "widgets/design_layout.h"
 
 namespace rv617 {
 
-TestPageStrip::TestPageStrip(QWidget* root, Host& host, bool& command_running, QObject* parent)
-    : QObject(parent), root_(root), host_(host), command_running_(command_running) {
+TestPageStrip::TestPageStrip(QWidget* root, Station& station, bool& command_running,
+                             QObject* parent)
+    : QObject(parent), root_(root), station_(station), command_running_(command_running) {
     auto* label = make_placed<QLabel>(root, "Label4", QString("GPIB Addr"));
     txtGPIB_ = make_placed<QLineEdit>(root, "txtGPIB", QString("19"));
     txtGPIB_->setMaxLength(3);
@@ -28,11 +30,6 @@ TestPageStrip::TestPageStrip(QWidget* root, Host& host, bool& command_running, Q
     coNum_->setAccessibleName("Capcodes to page");
     coNum_->setToolTip("1: the first capcode; All: every enabled capcode");
     connect(Command1_, &QPushButton::clicked, this, &TestPageStrip::send);
-    set_options(InstrumentOptions{});
-}
-
-void TestPageStrip::set_options(const InstrumentOptions& options) {
-    provider_ = [options, this] { return make_instrument_io(options, &host_); };
 }
 
 TestPageRequest TestPageStrip::request() const {
@@ -60,7 +57,10 @@ void TestPageStrip::send() {
     if (command_running_) return;
     command_running_ = true;
     Command1_->setEnabled(false);
-    run_test_pages(request(), provider_, host_, *clock_);
+    if (provider_)
+        run_test_pages(request(), provider_, station_.host(), station_.clock());
+    else
+        station_.send_test_pages(request());
     Command1_->setEnabled(true);
     command_running_ = false;
 }

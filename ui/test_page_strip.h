@@ -5,10 +5,7 @@
 
 #include <QObject>
 
-#include "common/host.h"
-#include "instrument/instrument_backend.h"
 #include "instrument/test_page_run.h"
-#include "link/clock.h"
 
 class QComboBox;
 class QLineEdit;
@@ -16,19 +13,18 @@ class QPushButton;
 
 namespace rv617 {
 
+class Station;
+
 class TestPageStrip : public QObject {
     Q_OBJECT
   public:
     // root: the window's background, whose descendants carry the editors' object names.
     // command_running: the window's one-command-at-a-time flag, raised for the whole run.
-    TestPageStrip(QWidget* root, Host& host, bool& command_running, QObject* parent = nullptr);
+    TestPageStrip(QWidget* root, Station& station, bool& command_running,
+                  QObject* parent = nullptr);
 
-    // Where the backend comes from: the options (the default: the configuration file), or any
-    // provider (tests).
-    void set_options(const InstrumentOptions& options);
+    // Sends through this provider's backends instead of the station's instrument (tests).
     void set_provider(InstrumentProvider provider) { provider_ = std::move(provider); }
-    // The clock of the pause between pages (a steady clock by default).
-    void set_clock(Clock& clock) { clock_ = &clock; }
 
     // The click on "Send 8648A".
     void send();
@@ -37,10 +33,8 @@ class TestPageStrip : public QObject {
 
   private:
     QWidget* root_;
-    Host& host_;
+    Station& station_;
     bool& command_running_;
-    SteadyClock steady_;
-    Clock* clock_ = &steady_;
     InstrumentProvider provider_;
     QLineEdit* txtGPIB_ = nullptr;
     QPushButton* Command1_ = nullptr;

@@ -11,10 +11,8 @@
 #include <QtTest>
 #include <functional>
 
-#include "editors/factory_image.h"
 #include "instrument/sim_generator.h"
-#include "link/sim_pager.h"
-#include "ui/form1.h"
+#include "sim_rig.h"
 
 using namespace rv617;
 
@@ -54,13 +52,9 @@ class TestPageStripTest : public QObject {
     Q_OBJECT
 
     struct Rig {
-        SimClock clock;
-        SimulatedPager pager{clock, build_defaults().bytes()};
-        LinkState link_state;
         HookHost host;
-        Link link{pager, clock, host, link_state};
-        ProgramState state;
-        PagerImage image;
+        Station station{test::simulated_station(), host};
+        SimClock& clock = *station.sim_clock();
         SimGenerator generator{{}, &clock};
         std::unique_ptr<Form1> form;
     };
@@ -84,11 +78,10 @@ class TestPageStripTest : public QObject {
   private slots:
     void init() {
         rig = std::make_unique<Rig>();
-        rig->form = std::make_unique<Form1>(rig->state, rig->image, rig->host, rig->link);
+        rig->form = std::make_unique<Form1>(rig->station);
         form = rig->form.get();
         form->show();
         form->start_up();
-        form->test_page_strip()->set_clock(rig->clock);
         form->test_page_strip()->set_provider(
             [this] { return std::make_unique<Borrowed>(rig->generator); });
         rig->host.messages.clear();
@@ -165,7 +158,7 @@ class TestPageStripTest : public QObject {
             QCOMPARE(rig->generator.calls().size(), opens_before);
             // Nor does a Pager command (it would open the programming dialog).
             form->pager_command(PagerOp::Verify);
-            QCOMPARE(rig->state.pager_op, PagerOp::Read);
+            QCOMPARE(rig->station.state().pager_op, PagerOp::Read);
         };
         get<QPushButton>("Command1")->click();
         rig->host.on_yield = nullptr;
@@ -199,12 +192,12 @@ class TestPageStripTest : public QObject {
         QVERIFY(get<QPushButton>("Command1")->isEnabled());
     }
 
-    void simulatedGeneratorFromTheOptions() {
+    void simulatedGeneratorOfTheStation() {
         QTemporaryDir dir;
         const std::string file = dir.filePath("lines.txt").toStdString();
-        InstrumentOptions options;
-        QVERIFY(parse_instrument_option("--instrument=sim:" + file, options));
-        form->test_page_strip()->set_options(options);
+        QVERIFY(
+            parse_instrument_option("--instrument=sim:" + file, rig->station.instrument_options()));
+        form->test_page_strip()->set_provider(nullptr);
         enable_only({1});
         get<QPushButton>("Command1")->click();
         QCOMPARE(rig->host.texts(), std::vector<std::string>{"Transmit Success !"});
