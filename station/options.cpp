@@ -32,6 +32,19 @@ void add_station_options(CLI::App& app, StationOptions& options) {
     app.add_option("--trace", options.link.trace_file,
                    "Record the bus lines (SCL, SDA) into a VCD file")
         ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--instrument",
+           [&options](const std::string& value) {
+               if (!parse_instrument_option("--instrument=" + value, options.instrument))
+                   throw CLI::ValidationError("--instrument", "needs NAME or sim:FILE");
+           },
+           "Send test pages through the interface configured as [NAME] in "
+           "~/.config/rv617t/instruments.ini, or to a simulated generator that appends every "
+           "command line it receives to FILE")
+        ->type_name("NAME|sim:FILE");
+    app.add_option("--instrument-trace", options.instrument.trace_file,
+                   "Log every instrument call and its bytes into FILE")
+        ->type_name("FILE");
 }
 
 std::string version_text(const std::string& program) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "instrument/instrument_backend.h"
 #include "link/backend.h"
 
 namespace CLI {
@@ -14,11 +15,14 @@ namespace rv617 {
 
 struct StationOptions {
     LinkOptions link;
+    // The instrument of the test pages: a configured interface, the simulated generator, a trace.
+    InstrumentOptions instrument;
     // Run the bus on a simulated clock that advances when read or slept (tests only).
     bool simulated_clock = false;
 };
 
-// Adds --simulate[=FILE], --direct-io and --trace=FILE to app, filling options when it parses.
+// Adds --simulate[=FILE], --direct-io, --trace=FILE, --instrument=NAME|sim:FILE and
+// --instrument-trace=FILE to app, filling options when it parses.
 void add_station_options(CLI::App& app, StationOptions& options);
 
 // Program name and version as --version prints them.

@@ -21,7 +21,8 @@ Station::Station(const StationOptions& options, Host& host)
       sim_clock_(dynamic_cast<SimClock*>(clock_.get())),
       backend_(make_port_io(options.link, *clock_, build_defaults().bytes())),
       link_(*backend_.io, *clock_, host_, link_state_),
-      image_(build_defaults()) {
+      image_(build_defaults()),
+      instrument_(options.instrument) {
     link_state_.only_port = backend_.only_port;
     // A simulated pager's memory file that stops taking saves is told once, when it happens.
     if (backend_.pager) backend_.pager->report_to(&host_);
@@ -84,6 +85,12 @@ bool Station::save_table(const std::string& path) {
 
 std::optional<int> Station::band_of_image() {
     return band_from_stored_frequency(image_, state_);
+}
+
+TestPageResult Station::send_test_pages(const TestPageRequest& request) {
+    // Blocking backends keep the window repainting through the host while they wait.
+    return run_test_pages(
+        request, [this] { return make_instrument_io(instrument_, &host_); }, host_, *clock_);
 }
 
 }  // namespace rv617

@@ -14,6 +14,8 @@
 #include "common/program_state.h"
 #include "editors/frequency_editor.h"
 #include "image/pager_image.h"
+#include "instrument/instrument_backend.h"
+#include "instrument/test_page_run.h"
 #include "link/backend.h"
 #include "link/clock.h"
 #include "link/link.h"
@@ -39,6 +41,8 @@ class Station {
     ProgramState& state() { return state_; }
     PagerImage& image() { return image_; }
     Host& host() { return host_; }
+    // Where test pages go (the options', changeable for a later run).
+    InstrumentOptions& instrument_options() { return instrument_; }
 
     // What start-up leaves for the window to show.
     struct StartUp {
@@ -68,6 +72,10 @@ class Station {
     // pll_mult set to match (see band_from_stored_frequency).
     std::optional<int> band_of_image();
 
+    // A test-page run ("Send 8648A") with the values read from the window, through the instrument
+    // the options give; the result box is shown through the host.
+    TestPageResult send_test_pages(const TestPageRequest& request);
+
   private:
     Host& host_;
     std::unique_ptr<Clock> clock_;
@@ -77,6 +85,7 @@ class Station {
     Link link_;
     ProgramState state_;
     PagerImage image_;
+    InstrumentOptions instrument_;
 };
 
 }  // namespace rv617

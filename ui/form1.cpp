@@ -22,6 +22,7 @@
 #include "programming/char_translation.h"
 #include "programming/form2_dialog.h"
 #include "ui/bound_fields.h"
+#include "ui/test_page_strip.h"
 #include "widgets/design_layout.h"
 
 namespace rv617 {
@@ -174,6 +175,8 @@ void Form1::build_pages() {
     connect(fields_, &BoundFields::field_changed, this, &Form1::on_field_changed);
     freq_->set_freq_mod_box(fields_->widget("chkCtl", 4));
     capcodes_ = new CapcodePanel(root, root, image_, state_, host_, this);
+    // The test strip sits in the synthesiser read-out strip of the frequency panel.
+    test_pages_ = new TestPageStrip(root, station_, command_running_, this);
 }
 
 QWidget* Form1::control(const QString& name, int index) const {

@@ -24,6 +24,7 @@ namespace rv617 {
 class BoundFields;
 class CapcodePanel;
 class FrequencyPanel;
+class TestPageStrip;
 
 inline constexpr const char* kMainCaption = "RV617T Pager Programmer V3.81";
 
@@ -73,6 +74,8 @@ class Form1 : public QMainWindow, public EditorView {
     // A control by its name and index in its control array (index -1 for a single control).
     QWidget* control(const QString& name, int index = -1) const;
     void set_file_chooser(FileChooser* chooser) { files_ = chooser; }
+    // The test-page strip ("Send 8648A").
+    TestPageStrip* test_page_strip() const { return test_pages_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -98,6 +101,7 @@ class Form1 : public QMainWindow, public EditorView {
     BoundFields* fields_ = nullptr;
     FrequencyPanel* freq_ = nullptr;
     CapcodePanel* capcodes_ = nullptr;
+    TestPageStrip* test_pages_ = nullptr;
     QPushButton* tabButtons_[3] = {};
     QWidget* pages_[3] = {};
 };

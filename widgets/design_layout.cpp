@@ -117,16 +117,21 @@ const DesignRect kDesign[] = {
     {"EnToolTip_2", "picSet1", 4700, 4630, 4500, 190, 8},
 
     // "Code and Features": the synthesiser read-out strip.
-    {"picPLL",       "picSet1", 435, 5650, 8340, 375, 9},
-    {"Label21_0",    "picPLL",   60,   45,  900, 285, 9},
-    {"cboChannel_0", "picPLL",  960,   30, 1050, 315, 9},
-    {"lblCHANNEL_0", "picPLL", 2080,   45,  950, 285, 9},
-    {"Label17",      "picPLL", 3100,   45,  300, 285, 9},
-    {"lblPLLR",      "picPLL", 3400,   45,  800, 285, 9},
-    {"Label18",      "picPLL", 4300,   45,  300, 285, 9},
-    {"lblPLLN",      "picPLL", 4600,   45,  900, 285, 9},
-    {"Label30",      "picPLL", 5600,   45,  600, 285, 9},
-    {"lblMUTL",      "picPLL", 6200,   45,  400, 285, 9},
+    // The test-page strip at its left end.
+    {"picPLL",       "picSet1",  60, 5650, 9165, 375, 9},
+    {"Label4",       "picPLL",   30,   45, 1000, 285, 9},
+    {"txtGPIB",      "picPLL", 1050,   30,  450, 315, 9},
+    {"Command1",     "picPLL", 1550,   15, 1300, 345, 9},
+    {"coNum",        "picPLL", 2900,   30,  800, 315, 9},
+    {"Label21_0",    "picPLL", 3780,   45,  870, 285, 9},
+    {"cboChannel_0", "picPLL", 4650,   30, 1000, 315, 9},
+    {"lblCHANNEL_0", "picPLL", 5700,   45,  800, 285, 9},
+    {"Label17",      "picPLL", 6530,   45,  270, 285, 9},
+    {"lblPLLR",      "picPLL", 6800,   45,  520, 285, 9},
+    {"Label18",      "picPLL", 7350,   45,  270, 285, 9},
+    {"lblPLLN",      "picPLL", 7620,   45,  700, 285, 9},
+    {"Label30",      "picPLL", 8340,   45,  560, 285, 9},
+    {"lblMUTL",      "picPLL", 8900,   45,  240, 285, 9},
 
     // "Alerts and Status": lists on top, the option check boxes below in three columns.
     {"fraStatus", "picSet2", 60, 30, 9165, 2750, 9},

@@ -86,6 +86,31 @@ TEST(Options, PortInEitherForm) {
     }
 }
 
+TEST(Options, InstrumentOptions) {
+    StationOptions options;
+    CLI::App app("test", "rv617t");
+    add_station_options(app, options);
+    const char* argv[] = {"rv617t", "--instrument=sim:lines.txt", "--instrument-trace=io.log"};
+    EXPECT_TRUE(parse_command_line(app, 3, argv).proceed);
+    EXPECT_EQ(options.instrument.sim_file, "lines.txt");
+    EXPECT_EQ(options.instrument.trace_file, "io.log");
+
+    StationOptions named;
+    CLI::App app2("test", "rv617t");
+    add_station_options(app2, named);
+    const char* argv2[] = {"rv617t", "--instrument", "lan"};
+    EXPECT_TRUE(parse_command_line(app2, 3, argv2).proceed);
+    EXPECT_EQ(named.instrument.name, "lan");
+
+    StationOptions bad;
+    CLI::App app3("test", "rv617t");
+    add_station_options(app3, bad);
+    const char* argv3[] = {"rv617t", "--instrument=sim:"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(parse_command_line(app3, 2, argv3).exit_code, 2);
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(Options, SimulatorAndDirectIoExcludeEachOther) {
     StationOptions options;
     CLI::App app("test", "rv617t");

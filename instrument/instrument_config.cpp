@@ -1,0 +1,175 @@
+#include "instrument/instrument_config.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace rv617 {
+
+namespace {
+
+constexpr const char* kDefaultInterface = "gpib0";
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<int> number(std::string_view s, int min, int max) {
+    if (s.empty() || s.size() > 6) return std::nullopt;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v < min || v > max) return std::nullopt;
+    return v;
+}
+
+std::optional<InterfaceConfig::Kind> kind_of(std::string_view name) {
+    using K = InterfaceConfig::Kind;
+    if (name == "linux-gpib") return K::LinuxGpib;
+    if (name == "vxi11") return K::Vxi11;
+    if (name == "prologix-lan") return K::PrologixLan;
+    if (name == "prologix-usb") return K::PrologixUsb;
+    if (name == "sim") return K::Simulated;
+    return std::nullopt;
+}
+
+class Parser {
+  public:
+    explicit Parser(const std::string& file) : file_(file) {}
+
+    [[noreturn]] void fail(int line, const std::string& what) const {
+        throw InstrumentConfigError(file_ + ", line " + std::to_string(line) + ": " + what);
+    }
+
+    InstrumentConfig parse(std::string_view text) {
+        std::istringstream in{std::string(text)};
+        std::string raw;
+        int line = 0;
+        while (std::getline(in, raw)) {
+            ++line;
+            std::string_view s = trim(raw);
+            if (s.empty() || s.front() == ';' || s.front() == '#') continue;
+            if (s.front() == '[') {
+                section(line, s);
+                continue;
+            }
+            const auto eq = s.find('=');
+            if (eq == std::string_view::npos)
+                fail(line,
+                     "expected \"[name]\" or \"key = value\", found \"" + std::string(s) + "\"");
+            if (!current_) fail(line, "\"" + std::string(s) + "\" comes before any [section]");
+            value(line, std::string(trim(s.substr(0, eq))), trim(s.substr(eq + 1)));
+        }
+        finish_section();
+        return std::move(config_);
+    }
+
+  private:
+    void section(int line, std::string_view s) {
+        if (s.back() != ']') fail(line, "a section name must end with \"]\"");
+        const std::string name(trim(s.substr(1, s.size() - 2)));
+        if (name.empty()) fail(line, "empty section name");
+        finish_section();
+        if (config_.count(name)) fail(line, "section [" + name + "] appears twice");
+        current_ = name;
+        section_line_ = line;
+        has_backend_ = false;
+        config_[name] = InterfaceConfig{};
+    }
+
+    void value(int line, const std::string& key, std::string_view v) {
+        InterfaceConfig& c = config_[*current_];
+        if (v.empty()) fail(line, "\"" + key + "\" has no value");
+        if (key == "backend") {
+            const auto kind = kind_of(v);
+            if (!kind)
+                fail(line, "unknown backend \"" + std::string(v) +
+                               "\" (linux-gpib, vxi11, prologix-lan, prologix-usb or sim)");
+            c.kind = *kind;
+            has_backend_ = true;
+        } else if (key == "board") {
+            const auto n = number(v, 0, 15);
+            if (!n) fail(line, "board must be a number from 0 to 15");
+            c.board = *n;
+        } else if (key == "port") {
+            const auto n = number(v, 1, 65535);
+            if (!n) fail(line, "port must be a number from 1 to 65535");
+            c.port = *n;
+        } else if (key == "library") {
+            c.library = v;
+        } else if (key == "host") {
+            c.host = v;
+        } else if (key == "device") {
+            c.device = v;
+        } else if (key == "file") {
+            c.file = v;
+        } else {
+            fail(line, "unknown key \"" + key + "\"");
+        }
+    }
+
+    void finish_section() {
+        if (!current_) return;
+        const InterfaceConfig& c = config_[*current_];
+        using K = InterfaceConfig::Kind;
+        const std::string where = "[" + *current_ + "]";
+        if (!has_backend_) fail(section_line_, where + " names no backend");
+        if ((c.kind == K::Vxi11 || c.kind == K::PrologixLan) && c.host.empty())
+            fail(section_line_, where + " needs a host");
+        if (c.kind == K::PrologixUsb && c.device.empty())
+            fail(section_line_, where + " needs a device");
+        if (c.kind == K::Simulated && c.file.empty()) fail(section_line_, where + " needs a file");
+        current_.reset();
+    }
+
+    const std::string& file_;
+    InstrumentConfig config_;
+    std::optional<std::string> current_;
+    int section_line_ = 0;
+    bool has_backend_ = false;
+};
+
+}  // namespace
+
+InstrumentConfig parse_instrument_config(std::string_view text, const std::string& file_name) {
+    return Parser(file_name).parse(text);
+}
+
+std::string instrument_config_path(const char* xdg_config_home, const char* home) {
+    if (xdg_config_home && *xdg_config_home)
+        return std::string(xdg_config_home) + "/rv617t/instruments.ini";
+    if (home && *home) return std::string(home) + "/.config/rv617t/instruments.ini";
+    return {};
+}
+
+std::string default_instrument_config_path() {
+    return instrument_config_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+InterfaceConfig choose_interface(const std::string& path, const std::string& name) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        if (name.empty()) return InterfaceConfig{};
+        throw InstrumentConfigError("No instrument \"" + name + "\": the configuration file " +
+                                    (path.empty() ? std::string("has no location") : path) +
+                                    " does not exist");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InstrumentConfigError("Cannot read the instrument configuration " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const InstrumentConfig config = parse_instrument_config(text.str(), path);
+    const std::string wanted = name.empty() ? kDefaultInterface : name;
+    const auto it = config.find(wanted);
+    if (it != config.end()) return it->second;
+    if (name.empty()) return InterfaceConfig{};
+    throw InstrumentConfigError(path + " has no section [" + name + "]");
+}
+
+}  // namespace rv617
