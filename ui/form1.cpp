@@ -18,7 +18,7 @@
 #include "editors/factory_image.h"
 #include "editors/frequency_panel.h"
 #include "editors/function_bits.h"
-#include "editors/prompt_encode.h"
+#include "editors/prompt_pages.h"
 #include "programming/char_translation.h"
 #include "programming/form2_dialog.h"
 #include "ui/bound_fields.h"
@@ -173,6 +173,9 @@ void Form1::build_pages() {
     connect(fields_, &BoundFields::field_changed, this, &Form1::on_field_changed);
     freq_->set_freq_mod_box(fields_->widget("chkCtl", 4));
     capcodes_ = new CapcodePanel(root, root, image_, state_, host_, this);
+    // The prompt pages fill picSet5, add picSet6 and the logo controls beside the logo font list.
+    prompts_ = new PromptPages(
+        root, root, this, image_, state_, host_, [this] { return modify_mode(); }, this);
 }
 
 QWidget* Form1::control(const QString& name, int index) const {
@@ -184,8 +187,12 @@ QWidget* Form1::control(const QString& name, int index) const {
 void Form1::show_tab(TabPage page) {
     const int current = static_cast<int>(page);
     for (int i = 0; i < 3; ++i) tabButtons_[i]->setVisible(i != current);
-    pages_[current]->raise();
-    pages_[current]->setFocus();
+    // Prompts Edit shows the Russian glyph page instead while "Russian" is the prompt language.
+    QWidget* front = page == TabPage::PromptsEdit ? prompts_->front_page() : pages_[current];
+    front->raise();
+    front->setFocus();
+    // The Russian keyboard window is open only beside the Russian glyph page.
+    prompts_->tab_changed(page == TabPage::PromptsEdit);
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
@@ -193,6 +200,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
     const QSize client = picTabBack_->size();
     relayout(picTabBack_, double(client.width()) * kTwipsPerPixel / kDesignClientWidth,
              double(client.height()) * kTwipsPerPixel / kDesignClientHeight);
+    prompts_->Set_PromptEd_Width();  // the prompt boxes fit their scaled fonts
 }
 
 void Form1::on_field_changed(const QString& control, int index) {
@@ -202,6 +210,8 @@ void Form1::on_field_changed(const QString& control, int index) {
     } else if (control == "cboCtl" && index == 3) {
         auto* mode = qobject_cast<QComboBox*>(fields_->widget("cboCtl", 3));
         fields_->widget("chkCtl", 20)->setVisible(direct_show_lamp_visible(mode->currentIndex()));
+    } else if (control == "cboLogo") {
+        prompts_->logo_font_changed();
     }
 }
 
@@ -209,8 +219,10 @@ void Form1::init_ctl() {
     capcodes_->read_capcode();
     fields_->decode_generic();
     fields_->decode_logo_font();
+    prompts_->decode_language();  // the language list, then the prompt box formats
     capcodes_->read_cap_types();
     freq_->read_freq();
+    prompts_->read_prompt();
     capcodes_->read_summaries();
     capcodes_->update_notes();
 }
@@ -225,7 +237,7 @@ void Form1::start_up() {
     image_ = build_defaults();
     // Selecting the first band builds the frequency editor's start state and decodes the image.
     freq_->select_band(0);
-    store_start_up_logo();
+    prompts_->store_start_up_logo();
     state_.contrast_touched = false;
     state_.table_path = state_.app_dir + "/" + kDefaultTableName;
     if (read_table_file(state_.table_path).status != TableRead::Status::Missing) {
@@ -233,11 +245,6 @@ void Form1::start_up() {
         open_table();
         state_.use_current_table = false;
     }
-}
-
-void Form1::store_start_up_logo() {
-    // The logo box of the prompt editor shows the centred logo; the slot follows from it.
-    store_prompt(image_, 0, align_center("VESPER", kLargePromptLength));
 }
 
 std::string Form1::capcode_text(int index) {

@@ -19,6 +19,7 @@ namespace rv617 {
 class BoundFields;
 class CapcodePanel;
 class FrequencyPanel;
+class PromptPages;
 
 inline constexpr const char* kMainCaption = "RV617T Pager Programmer V3.81";
 
@@ -78,7 +79,6 @@ class Form1 : public QMainWindow, public EditorView {
     void build_menus();
     void build_pages();
     void on_field_changed(const QString& control, int index);
-    void store_start_up_logo();
     void after_table_loaded();
     void update_caption();
 
@@ -94,6 +94,7 @@ class Form1 : public QMainWindow, public EditorView {
     BoundFields* fields_ = nullptr;
     FrequencyPanel* freq_ = nullptr;
     CapcodePanel* capcodes_ = nullptr;
+    PromptPages* prompts_ = nullptr;
     QPushButton* tabButtons_[3] = {};
     QWidget* pages_[3] = {};
 };
