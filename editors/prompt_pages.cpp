@@ -147,8 +147,10 @@ void PromptPages::build_logo_frame(QWidget* root) {
     for (int k = 0; k < 3; ++k) {
         auto* b = make_placed<QPushButton>(root, names[k], QString(captions[k]));
         b->setAccessibleName(QString(captions[k]) + " (logo)");
-        connect(b, &QPushButton::clicked, this,
-                [this, k] { align_box(1, static_cast<Align>(k)); });
+        connect(b, &QPushButton::clicked, this, [this, b, k] {
+            b->setFocus();  // as a mouse click does: the box being edited is stored first
+            align_box(1, static_cast<Align>(k));
+        });
     }
 }
 
@@ -190,11 +192,13 @@ void PromptPages::build_standard_page(QWidget* page) {
     const char* captions[4] = {"Align Left", "Align Center", "Align Right", "Load Default"};
     for (int k = 0; k < 4; ++k) {
         auto* b = page_button(page, names[k], captions[k], 60 + 1500 * k);
-        if (k < 3)
-            connect(b, &QPushButton::clicked, this,
-                    [this, k] { align_box(0, static_cast<Align>(k)); });
-        else
-            connect(b, &QPushButton::clicked, this, &PromptPages::load_default);
+        connect(b, &QPushButton::clicked, this, [this, b, k] {
+            b->setFocus();  // as a mouse click does: the box being edited is stored first
+            if (k < 3)
+                align_box(0, static_cast<Align>(k));
+            else
+                load_default();
+        });
     }
 }
 
