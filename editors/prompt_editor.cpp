@@ -110,7 +110,8 @@ void align_glyph_row(PagerImage& image, int row, GlyphAlign how) {
             break;
         }
         case GlyphAlign::Right: {
-            const std::string core = last == std::string::npos ? std::string() : s.substr(0, last + 1);
+            const std::string core =
+                last == std::string::npos ? std::string() : s.substr(0, last + 1);
             t = std::string(kGlyphColumns - core.size(), ' ') + core;
             break;
         }
@@ -124,7 +125,8 @@ void load_default_glyph_row(PagerImage& image, int row) {
 }
 
 bool glyph_cursor_valid(int cursor) {
-    return cursor >= 0 && cursor / kGlyphStride < kPageRows && cursor % kGlyphStride < kGlyphColumns;
+    return cursor >= 0 && cursor / kGlyphStride < kPageRows &&
+           cursor % kGlyphStride < kGlyphColumns;
 }
 
 GlyphKey press_glyph_key(PagerImage& image, int cursor, bool modify_mode, std::uint8_t code) {
@@ -132,7 +134,8 @@ GlyphKey press_glyph_key(PagerImage& image, int cursor, bool modify_mode, std::u
     if (!modify_mode || !glyph_cursor_valid(cursor)) return key;
     const int row = cursor / kGlyphStride;
     const int column = cursor % kGlyphStride;
-    image.region(mm::prompt_text(mm::glyph_row_prompt(row)))[static_cast<std::size_t>(column)] = code;
+    image.region(mm::prompt_text(mm::glyph_row_prompt(row)))[static_cast<std::size_t>(column)] =
+        code;
     key.stored = true;
     if (column + 1 < kGlyphColumns) key.cursor = cursor + 1;
     return key;

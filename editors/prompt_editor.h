@@ -30,10 +30,10 @@ std::array<std::uint8_t, mm::kSlotTextLength> glyph_row(const PagerImage& image,
 
 // --- Box format ---------------------------------------------------------------------------------
 struct BoxFormat {
-    bool large = false;    // bold, for the pager's large-font lines
-    int max_length = 21;   // characters the operator may type
-    int width_spaces = 22; // the box is as wide as this many spaces of its font
-    std::string_view tip;  // tip of the box's caption
+    bool large = false;     // bold, for the pager's large-font lines
+    int max_length = 21;    // characters the operator may type
+    int width_spaces = 22;  // the box is as wide as this many spaces of its font
+    std::string_view tip;   // tip of the box's caption
 };
 // Large only for English and a large-font line (font class 1); every other language uses the
 // small font on every line.

@@ -10,12 +10,11 @@
 namespace rv617 {
 namespace {
 
-const QColor kDisplay(0xD6, 0xDE, 0xC6);  // the pager's grey-green display
 const QColor kInk(0x20, 0x24, 0x20);
 
 QPixmap draw(int code, QSize size) {
     QPixmap pm(size);
-    pm.fill(kDisplay);
+    pm.fill(kGlyphDisplayColour);
     QPainter p(&pm);
     if (!has_russian_key(code)) {
         // No letter in the pager's font: an empty framed cell.
@@ -30,7 +29,6 @@ QPixmap draw(int code, QSize size) {
     font.setBold(true);
     font.setPixelSize(std::max(6, static_cast<int>(size.height() * 0.72)));
     const QFontMetricsF fm(font);
-    const QRectF box = fm.tightBoundingRect(letter);
     const double room = size.width() - 1.0;
     const double sx = fm.horizontalAdvance(letter) > room ? room / fm.horizontalAdvance(letter) : 1;
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -38,8 +36,9 @@ QPixmap draw(int code, QSize size) {
     p.setPen(kInk);
     p.translate(size.width() / 2.0, 0);
     p.scale(sx, 1);
-    // Centred on the cell's middle by the letter's own outline.
-    const double baseline = (size.height() - box.height()) / 2.0 - box.top();
+    // Capitals centred in the cell; every glyph shares that baseline, so signs sit where the
+    // pager puts them.
+    const double baseline = (size.height() + fm.capHeight()) / 2.0;
     p.drawText(QPointF(-fm.horizontalAdvance(letter) / 2.0, baseline), letter);
     return pm;
 }
@@ -48,7 +47,8 @@ QPixmap draw(int code, QSize size) {
 
 QPixmap glyph_picture(int code, QSize size) {
     if (size.width() < 2 || size.height() < 2) return QPixmap();
-    const QString key = QString("rv617-glyph-%1-%2x%3").arg(code).arg(size.width()).arg(size.height());
+    const QString key =
+        QString("rv617-glyph-%1-%2x%3").arg(code).arg(size.width()).arg(size.height());
     QPixmap pm;
     if (!QPixmapCache::find(key, &pm)) {
         pm = draw(code, size);

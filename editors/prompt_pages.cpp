@@ -146,6 +146,7 @@ void PromptPages::build_logo_frame(QWidget* root) {
     const char* captions[3] = {"Align Left", "Align Center", "Align Right"};
     for (int k = 0; k < 3; ++k) {
         auto* b = make_placed<QPushButton>(root, names[k], QString(captions[k]));
+        b->setFont(QFont("Arial", 8));
         b->setAccessibleName(QString(captions[k]) + " (logo)");
         connect(b, &QPushButton::clicked, this, [this, b, k] {
             b->setFocus();  // as a mouse click does: the box being edited is stored first
@@ -156,8 +157,7 @@ void PromptPages::build_logo_frame(QWidget* root) {
 
 void PromptPages::build_standard_page(QWidget* page) {
     for (int i = 0; i < kPromptBoxes; ++i) {
-        auto* box = i == 0 ? make_placed<EntryBox>(root_, "txtPrompt_0")
-                           : new EntryBox(page);
+        auto* box = i == 0 ? make_placed<EntryBox>(root_, "txtPrompt_0") : new EntryBox(page);
         txtPrompt_[static_cast<std::size_t>(i)] = box;
         if (i == 0) {
             box->setToolTip(qs(kLogoTip));
@@ -167,7 +167,6 @@ void PromptPages::build_standard_page(QWidget* page) {
             box->setObjectName(QString("txtPrompt_%1").arg(i));
             auto* label = new QLabel(qs(standard_caption(i)), page);
             label->setObjectName(QString("lblPrompt_%1").arg(i));
-            label->setBuddy(box);
             box->setAccessibleName(qs(standard_caption(i)).remove('>').remove('-').trimmed());
             lblPrompt_[static_cast<std::size_t>(i)] = label;
         }
@@ -183,8 +182,8 @@ void PromptPages::build_standard_page(QWidget* page) {
     for (int position = 0; position < kPageRows; ++position) {
         const int i = order[static_cast<std::size_t>(position)] + 1;
         const QPoint at = row_place(position);
-        record_design(lblPrompt_[static_cast<std::size_t>(i)], at.x(), at.y() + 30,
-                      kCaptionWidth, kRowHeight - 30, 9);
+        record_design(lblPrompt_[static_cast<std::size_t>(i)], at.x(), at.y() + 30, kCaptionWidth,
+                      kRowHeight - 30, 9);
         record_design(txtPrompt_[static_cast<std::size_t>(i)], at.x() + kBoxOffset, at.y(),
                       kBoxDesignWidth, kRowHeight, 9);
     }
@@ -215,6 +214,11 @@ void PromptPages::build_russian_page(QWidget* page) {
         auto* frame = new QFrame(page);
         frame->setObjectName(QString("Picture1_%1").arg(r));
         frame->setFrameShape(QFrame::NoFrame);
+        // No seam shows between cells when their sizes round.
+        QPalette pal = frame->palette();
+        pal.setColor(QPalette::Window, kGlyphDisplayColour);
+        frame->setPalette(pal);
+        frame->setAutoFillBackground(true);
         frame->setAccessibleName(qs(russian_caption(r)).trimmed());
         frame->setToolTip(qs(kRussianRowTip));
         Picture1_[static_cast<std::size_t>(r)] = frame;

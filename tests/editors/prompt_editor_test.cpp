@@ -36,8 +36,7 @@ TEST(PromptDecode, SlotsAsTheBoxesShowThem) {
         const PromptText p = decode_prompt(image, 3);
         EXPECT_EQ(p.lead, c.lead) << c.what;
         EXPECT_EQ(p.text, c.text) << c.what;
-        EXPECT_EQ(p.shown(), std::string(static_cast<std::size_t>(c.lead), ' ') + c.text)
-            << c.what;
+        EXPECT_EQ(p.shown(), std::string(static_cast<std::size_t>(c.lead), ' ') + c.text) << c.what;
     }
 }
 
@@ -137,8 +136,10 @@ TEST(PromptLanguage, GermanLoadsTheWholeSet) {
     EXPECT_EQ(image[0x03E], 0x58);
     EXPECT_EQ(image[0x03B], 0xF2);
     const LanguageSet& german = language_sets()[3];
-    EXPECT_TRUE(std::equal(german.block_a.begin(), german.block_a.end(), image.bytes().begin() + 0x100));
-    EXPECT_TRUE(std::equal(german.block_b.begin(), german.block_b.end(), image.bytes().begin() + 0x3B0));
+    EXPECT_TRUE(
+        std::equal(german.block_a.begin(), german.block_a.end(), image.bytes().begin() + 0x100));
+    EXPECT_TRUE(
+        std::equal(german.block_b.begin(), german.block_b.end(), image.bytes().begin() + 0x3B0));
     EXPECT_EQ(hex_at(image, 0x100, 2), "05 08");  // the logo too: two trailing spaces count
     EXPECT_EQ(stored_language_index(image), 3);
 }
@@ -186,11 +187,11 @@ TEST(PromptLanguage, LoadDefaultTakesTheSlotFromBlockAOrB) {
         const char* first_bytes;  // attribute, length, first letters
     };
     const Case cases[] = {
-        {0, 0, 0x100, "05 06 56"},       // logo
-        {3, 1, 0x114, "03 0F 4B"},       // "Keine Nachricht"
-        {1, 28, 0x330, "46 08 5A"},      // last slot of block A
-        {2, 29, 0x3B0, "42 11 41"},      // block B: "AVEC MODE DISCRET"
-        {3, 30, 0x3C4, "44 0D 4B"},      // "Kurz-Piep aus"
+        {0, 0, 0x100, "05 06 56"},   // logo
+        {3, 1, 0x114, "03 0F 4B"},   // "Keine Nachricht"
+        {1, 28, 0x330, "46 08 5A"},  // last slot of block A
+        {2, 29, 0x3B0, "42 11 41"},  // block B: "AVEC MODE DISCRET"
+        {3, 30, 0x3C4, "44 0D 4B"},  // "Kurz-Piep aus"
     };
     for (const Case& c : cases) {
         PagerImage image;

@@ -20,8 +20,14 @@ TEST(PromptText, Characters) {
         std::string utf8, bytes;
     };
     const Case cases[] = {
-        {"Men\xC3\xBC/zur\xC3\xBC" "ck", "Men\xFC/zur\xFC" "ck"},  // German ü
-        {"\xC3\x96" "ffentl.", "\xD6" "ffentl."},
+        {"Men\xC3\xBC/zur\xC3\xBC"
+         "ck",
+         "Men\xFC/zur\xFC"
+         "ck"},  // German ü
+        {"\xC3\x96"
+         "ffentl.",
+         "\xD6"
+         "ffentl."},
         {"\xE2\x82\xAC", "\x80"},   // euro sign
         {"\xD0\x96", "?"},          // Cyrillic has no Windows-1252 byte
         {"\xF0\x9F\x98\x80", "?"},  // nor has an emoji

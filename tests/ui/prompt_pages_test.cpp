@@ -106,7 +106,7 @@ class PromptPagesTest : public QObject {
         b->selectAll();
         QTest::keyClicks(b, QString(17, ' ') + "ABC");
         QCOMPARE(slot(0x128, 2), std::string("44 0C"));  // nothing stored while typing
-        QTest::keyClick(b, Qt::Key_Return);               // Enter ends the edit
+        QTest::keyClick(b, Qt::Key_Return);              // Enter ends the edit
         QVERIFY(!b->hasFocus());
         QCOMPARE(slot(0x128, 7), std::string("4F 05 20 20 41 42 43"));
         QCOMPARE(b->text(), QString(17, ' ') + "ABC");
@@ -140,7 +140,8 @@ class PromptPagesTest : public QObject {
         QTest::keyClicks(b, " " + QString(19, 'B'));
         const std::string before = slot(0x114, 20);
         leave();
-        QCOMPARE(texts(), std::vector<std::string>{"Can not exceed 18 characters exclude left space!"});
+        QCOMPARE(texts(),
+                 std::vector<std::string>{"Can not exceed 18 characters exclude left space!"});
         QCOMPARE(rig->host.messages[0].icon, Icon::None);
         QCOMPARE(slot(0x114, 20), before);
         QVERIFY(b->hasFocus());  // back in the box, text kept
@@ -292,8 +293,7 @@ class PromptPagesTest : public QObject {
         QTest::mouseClick(cell(20 * 4 + 6), Qt::LeftButton);
         click("optRusC", 0);
         const std::string centred = "    ABCDEFGHIJ    ";
-        QCOMPARE(slot(0x166, 18),
-                 hex(reinterpret_cast<const std::uint8_t*>(centred.data()), 18));
+        QCOMPARE(slot(0x166, 18), hex(reinterpret_cast<const std::uint8_t*>(centred.data()), 18));
         QCOMPARE(row_letters(4).mid(4, 3), QString::fromUtf8("АВС"));
         click("optRusR", 0);
         QCOMPARE(slot(0x166, 1), std::string("20"));
