@@ -202,8 +202,8 @@ inline constexpr ByteField kBatteryHigh{0x383};
 inline constexpr DigitField kFrequency{0x390, 7};  // 100 Hz units, most significant digit first
 inline constexpr ByteField kBandDigit{0x390};      // first digit: 1, 4 or 9 names the band
 inline constexpr ByteField kSpacingCode{0x397};
-inline constexpr Region kSynthBlock{0x398, 6};   // written whole by the 929-932 MHz defaults
-inline constexpr WordField kRefWord{0x399, 2};   // R * 2 + 1
+inline constexpr Region kSynthBlock{0x398, 6};  // written whole by the 929-932 MHz defaults
+inline constexpr WordField kRefWord{0x399, 2};  // R * 2 + 1
 inline constexpr WordField kMainWord{0x39B, 3};  // N * 2
 // The band bytes the 929-932 MHz defaults replace: frequency, spacing code and synthesiser.
 inline constexpr Region kBandBlock{0x390, 14};
