@@ -1,65 +1,34 @@
-// Starts Qt, picks the port backend from the options, builds the program-wide state and the pager
-// image, and shows the main window.
+// Reads the options (before the toolkit starts, so --help and a refused option need no display),
+// builds the programming station from them, and shows the main window.
+#include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QMessageBox>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 
-#include "common/program_state.h"
-#include "editors/factory_image.h"
-#include "image/pager_image.h"
-#include "link/backend.h"
-#include "link/clock.h"
-#include "link/link.h"
+#include "station/options.h"
+#include "station/station.h"
 #include "ui/form1.h"
 #include "widgets/qt_host.h"
 
-namespace {
-
-void usage() {
-    std::puts(
-        "Usage: rv617t [--simulate[=FILE]] [--direct-io] [--trace=FILE]\n"
-        "  --simulate[=FILE]  work with a simulated pager; FILE keeps its 1024 bytes\n"
-        "  --direct-io        drive the parallel port registers directly (root only)\n"
-        "  --trace=FILE       record the bus lines into a VCD file");
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    rv617::LinkOptions options;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            usage();
-            return 0;
-        }
-    }
+    rv617::StationOptions options;
+    CLI::App cli("RV617T, the programmer of the RV-617 POCSAG pager.", "rv617t");
+    cli.set_version_flag("--version", rv617::version_text("rv617t"));
+    rv617::add_station_options(cli, options);
+    const rv617::ParseOutcome parsed = rv617::parse_command_line(cli, argc, argv);
+    if (!parsed.proceed) return parsed.exit_code;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("RV617T");
-    for (const QString& arg : QApplication::arguments().mid(1)) {
-        if (!rv617::parse_link_option(arg.toStdString(), options)) {
-            std::fprintf(stderr, "rv617t: unknown option %s\n", arg.toLocal8Bit().constData());
-            usage();
-            return 2;
-        }
-    }
-
-    rv617::SteadyClock clock;
-    rv617::LinkBackend backend;
+    rv617::QtHost host;
+    std::unique_ptr<rv617::Station> station;
     try {
-        backend = rv617::make_port_io(options, clock, rv617::build_defaults().bytes());
+        station = std::make_unique<rv617::Station>(options, host);
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "RV617T", QString::fromLocal8Bit(e.what()));
         return 1;
     }
-
-    rv617::ProgramState state;
-    rv617::PagerImage image;
-    rv617::QtHost host;
-    rv617::LinkState link_state;
-    rv617::Link link(*backend.io, clock, host, link_state);
-    rv617::Form1 window(state, image, host, link);
+    rv617::Form1 window(*station);
     host.set_parent(&window);
     window.show();
     window.start_up();

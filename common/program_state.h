@@ -38,7 +38,6 @@ struct ProgramState {
     // Table files.
     std::string app_dir;
     std::string table_path;
-    bool use_current_table = false;
 };
 
 }  // namespace rv617

@@ -8,7 +8,7 @@ namespace rv617 {
 
 int capcode_address(int box) {
     if (box < 0 || box >= kCapcodeCount) throw std::out_of_range("capcode box out of range");
-    return 0x360 + 3 * box;
+    return mm::capcode_record(box);
 }
 
 std::uint32_t capcode_value(const PagerImage& image, int box) {

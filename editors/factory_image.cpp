@@ -14,7 +14,7 @@ PagerImage build_defaults() {
               b.begin() + kConfigBlockStart);
     std::copy(kDefaultUpperBlock.begin(), kDefaultUpperBlock.end(), b.begin() + kUpperBlockStart);
     const LanguageSet& english = language_sets()[static_cast<int>(Language::English)];
-    std::copy(english.block_a.begin(), english.block_a.end(), b.begin() + kBlockAStart);
+    std::copy(english.block_a.begin(), english.block_a.end(), b.begin() + mm::kPromptRegionA.first);
     return image;
 }
 

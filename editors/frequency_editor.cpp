@@ -1,9 +1,11 @@
 #include "editors/frequency_editor.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "editors/frequency_tables.h"
 #include "editors/numeric_text.h"
+#include "image/field_map.h"
 
 namespace rv617 {
 
@@ -21,24 +23,22 @@ FrequencyUpdate choose_spacing(PagerImage& image, ProgramState& state, int band,
     if (!c->automatic) {
         state.chan_spacing = c->spacing.khz;
         SetFreqPLL(image, state, c->frequency, false, {}, host);
-        image[kSpacingCodeAddress] = c->spacing.code;
-        image.put_bits(kFreqModAddress, 0, 0, 1);
+        image.set(mm::kSpacingCode, c->spacing.code);
+        image.set(mm::kFreqModDisabled, 0);
         u.freq_mod_visible = true;
     } else {
         // The Auto rule reads the frequency box, so the default goes there first.
         u.txt_freq = std::to_string(c->frequency);
         u.refocus_freq = SetFreqPLL(image, state, c->frequency, true, *u.txt_freq, host) ==
                          SetFreqResult::SpacingError;
-        image.put_bits(kFreqModAddress, 0, 1, 1);
+        image.set(mm::kFreqModDisabled, 1);
         u.freq_mod_visible = false;
     }
     return u;
 }
 
 void store_band_baud(PagerImage& image, const BandInfo& info) {
-    image.put_bits(kBaudCodeAddress, kBaudCodeBit, info.baud_code, 2);
-    image[kBaudTimingA] = info.timing_a;
-    image[kBaudTimingB] = info.timing_b;
+    store_baud_code(image, info.baud_code);  // with the timing bytes of the one baud table
 }
 
 }  // namespace
@@ -67,14 +67,14 @@ FrequencyUpdate band_change(PagerImage& image, ProgramState& state, int band, Ho
         u.spacing_list_visible = true;
         store_band_baud(image, info);
     } else {
-        for (std::size_t i = 0; i < kBand2SynthBytes.size(); ++i)
-            image[kBand2SynthAddress + static_cast<int>(i)] = kBand2SynthBytes[i];
-        for (std::size_t i = 0; i < kBand2FrequencyBytes.size(); ++i)
-            image[kBand2FrequencyAddress + static_cast<int>(i)] = kBand2FrequencyBytes[i];
+        const auto block = image.region(mm::kBandBlock);
+        std::copy(kBand2FrequencyBytes.begin(), kBand2FrequencyBytes.end(), block.begin());
+        std::copy(kBand2SynthBytes.begin(), kBand2SynthBytes.end(),
+                  block.begin() + kBand2FrequencyBytes.size());
         store_band_baud(image, info);
         state.pll_mult = info.pll_mult;
         u.spacing_list_visible = false;
-        image.put_bits(kFreqModAddress, 0, 0, 1);
+        image.set(mm::kFreqModDisabled, 0);
         u.freq_mod_visible = true;
     }
     u.refresh = true;
@@ -148,7 +148,7 @@ FreqLeave freq_focus_out(PagerImage& image, ProgramState& state, int band, std::
 
 std::optional<int> band_from_stored_frequency(const PagerImage& image, ProgramState& state) {
     int band;
-    switch (image[kFreqDigitsAddress]) {
+    switch (image.get(mm::kBandDigit)) {
         case 1:
             band = 0;
             break;

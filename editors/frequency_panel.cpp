@@ -108,6 +108,14 @@ void FrequencyPanel::select_band(int band) {
         cboDft_->setCurrentIndex(band);
 }
 
+void FrequencyPanel::show_band(int band, const FrequencyUpdate& update) {
+    {
+        const QSignalBlocker block(cboDft_);
+        cboDft_->setCurrentIndex(band);
+    }
+    apply(update);
+}
+
 void FrequencyPanel::select_band_from_image(bool hide_both_lists) {
     state_.in_decode = true;
     cboChannel_[0]->hide();

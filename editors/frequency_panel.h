@@ -34,6 +34,9 @@ class FrequencyPanel : public QObject {
     void select_band_from_image(bool hide_both_lists);
     // Selects a band as the operator does, loading its defaults.
     void select_band(int band);
+    // Shows a band whose defaults the core has already loaded: the list entry without its change
+    // handling, then what the update says.
+    void show_band(int band, const FrequencyUpdate& update);
     int band() const;
     // The "Frequency Modification Enable" check box, shown or hidden with the spacing choice.
     void set_freq_mod_box(QWidget* box) { freq_mod_ = box; }

@@ -9,19 +9,7 @@
 
 namespace rv617 {
 
-// Image addresses.
-inline constexpr int kFreqModAddress = 0x036;  // bit 0: frequency modification, 0 = enabled
-inline constexpr int kBaudTimingA = 0x372;     // baud timing bytes
-inline constexpr int kBaudTimingB = 0x373;
-inline constexpr int kBaudCodeAddress = 0x375;  // bits 4-5: baud code
-inline constexpr int kBaudCodeBit = 4;
-inline constexpr int kFreqDigitsAddress = 0x390;  // 7 digits (values 0-9), 100 Hz units
-inline constexpr int kFreqDigits = 7;
-inline constexpr int kSpacingCodeAddress = 0x397;
-inline constexpr int kRefWordAddress = 0x399;   // 16 bits big-endian: R * 2 + 1
-inline constexpr int kMainWordAddress = 0x39B;  // 24 bits big-endian: N * 2
-
-// Channel spacing in kHz by the code stored at 0x397. The editor writes 0, 1, 2, 3 and 6; the
+// Channel spacing in kHz by the spacing code stored in the image. The editor writes 0, 1, 2, 3 and 6; the
 // 20 and 25 kHz codes are only ever read back.
 inline constexpr std::array<float, 7> kSpacingByCode = {5.0f,  6.25f, 10.0f, 12.5f,
                                                         20.0f, 25.0f, 2.5f};
@@ -42,14 +30,13 @@ struct BandInfo {
     bool has_spacing_list;
     std::array<const char*, kSpacingChoices> spacing_items;
     int start_choice;  // spacing choice a band change selects
-    std::uint8_t baud_code;
-    std::uint8_t timing_a, timing_b;
+    std::uint8_t baud_code;  // its timing bytes come from the baud table of the field map
 };
 
 inline constexpr std::array<BandInfo, kBandCount> kBands = {{
-    {"130-180MHz", 2, true, {"5K", "6.25K", "Auto"}, 0, 3, 2, 17},
-    {"400-499MHz", 3, true, {"10K", "12.5K", "Auto"}, 1, 3, 2, 17},
-    {"929-932MHz", 5, false, {nullptr, nullptr, nullptr}, -1, 1, 5, 31},
+    {"130-180MHz", 2, true, {"5K", "6.25K", "Auto"}, 0, 3},
+    {"400-499MHz", 3, true, {"10K", "12.5K", "Auto"}, 1, 3},
+    {"929-932MHz", 5, false, {nullptr, nullptr, nullptr}, -1, 1},
 }};
 const BandInfo& band_info(int band);  // throws std::out_of_range for a band outside 0..2
 
@@ -72,11 +59,9 @@ struct SpacingChoice {
 std::optional<SpacingChoice> spacing_choice(int band, int choice);
 
 // Band 2 ("929-932MHz") defaults: 931.0125 MHz at 12.5 kHz and the divider words for it.
-inline constexpr std::array<std::uint8_t, 8> kBand2FrequencyBytes = {9, 3, 1, 0,
-                                                                     1, 2, 5, 3};  // 0x390-0x397
+// Frequency digits and spacing code, then the synthesiser block: together mm::kBandBlock.
+inline constexpr std::array<std::uint8_t, 8> kBand2FrequencyBytes = {9, 3, 1, 0, 1, 2, 5, 3};
 inline constexpr std::array<std::uint8_t, 6> kBand2SynthBytes = {0x00, 0x28, 0x01,
-                                                                 0x02, 0x38, 0x82};  // 0x398-0x39D
-inline constexpr int kBand2FrequencyAddress = 0x390;
-inline constexpr int kBand2SynthAddress = 0x398;
+                                                                 0x02, 0x38, 0x82};
 
 }  // namespace rv617

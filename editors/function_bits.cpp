@@ -28,8 +28,7 @@ int display_shift(int bit) {
 
 FunctionGroupLayout function_group_layout(int group) {
     check_group(group);
-    if (group == 3) return {0x0ED, 0x38F, 0x0EE, 0x35C};
-    return {0x38C + group, 0x38C + group, 0x02F + 2 * group, 0x3A0 + 4 * group};
+    return mm::function_group(group);
 }
 
 int group_capcode(int group) {
@@ -139,7 +138,7 @@ FunctionSummaries read_function_summaries(PagerImage& image) {
 namespace {
 int cap_type_address(int k) {
     if (k < 0 || k > 1) throw std::out_of_range("capcode 5/6 type list out of range");
-    return 0x3AC + k;
+    return mm::cap56_message_type(k).address;
 }
 }  // namespace
 

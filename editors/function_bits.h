@@ -29,13 +29,8 @@ inline constexpr std::array<const char*, kFunctionGroups> kDisableNotes = {
     " Note:Capcode #2 will be disable", " Note:Capcode #3 will be disable",
     " Note:Capcode #4 will be disable", " Note:Capcode #1 will be disable"};
 
-// Where one group keeps its function bits.
-struct FunctionGroupLayout {
-    int enable_address;    // bits 0, 1, 2, 3 = A, B, C, D
-    int priority_address;  // bits 7, 6, 5, 4 = A, B, C, D
-    int display_address;   // A = high nibble, B = low nibble; C and D likewise in the next byte
-    int type_address;      // four bytes, A to D
-};
+// Where one group keeps its function bits (the memory map's layout, checked group).
+using FunctionGroupLayout = mm::FunctionGroupLayout;
 FunctionGroupLayout function_group_layout(int group);
 
 // Capcode number (1..4) of a group, and the group of capcode 1..4 (nothing for 5 and 6).

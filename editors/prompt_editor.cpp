@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/prompt_captions.h"
+#include "editors/prompt_encode.h"
 #include "editors/prompt_tables.h"
 
 namespace rv617 {
@@ -55,6 +56,13 @@ std::optional<BoxFormat> apply_logo_font(PagerImage& image, int list_index) {
         return BoxFormat{false, 21, 22, kSmallBoxTip};
     }
     return std::nullopt;
+}
+
+void store_start_up_logo(PagerImage& image, ProgramState& state) {
+    // The logo box is small only when the stored font selects "Small Font".
+    const int max = image.get(mm::kLogoFont) == 2 ? kSmallPromptLength : kLargePromptLength;
+    store_prompt(image, mm::kLogoPrompt, align_center("VESPER", max));
+    state.prompts_ready = true;
 }
 
 std::uint8_t language_code(int index) {

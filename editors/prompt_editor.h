@@ -43,6 +43,10 @@ BoxFormat prompt_box_format(int language_index, int font_class);
 // gives the logo box's format. Nothing when the list has no valid selection.
 std::optional<BoxFormat> apply_logo_font(PagerImage& image, int list_index);
 
+// Start-up: the logo "VESPER" centred in the logo box (16 or 21 characters by the stored logo
+// font) and stored as when the box is left; then the prompt editor is ready.
+void store_start_up_logo(PagerImage& image, ProgramState& state);
+
 // --- Language list ------------------------------------------------------------------------------
 inline constexpr int kRussianIndex = 4;
 inline constexpr std::array<std::string_view, 5> kLanguageNames = {"English", "Spainish", "French",

@@ -11,14 +11,14 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "editors/form3_keyboard.h"
+#include "editors/form3_window.h"
 #include "editors/prompt_encode.h"
-#include "editors/prompt_glyph_pictures.h"
 #include "editors/prompt_tables.h"
 #include "editors/prompt_text.h"
 #include "editors/russian_glyphs.h"
 #include "widgets/design_layout.h"
 #include "widgets/entry_box.h"
+#include "widgets/glyph_pictures.h"
 
 namespace rv617 {
 
@@ -372,13 +372,6 @@ void PromptPages::load_default() {
     load_default_prompt(image_, cboLng_->currentIndex(), i);
     read_prompt();
     txtPrompt_[static_cast<std::size_t>(i)]->setFocus();
-}
-
-void PromptPages::store_start_up_logo() {
-    show_text(0, "VESPER");
-    align_box(1, Align::Center);  // gives no focus while the editor is not ready
-    box_left(0);
-    state_.prompts_ready = true;
 }
 
 void PromptPages::align_row(GlyphAlign how) {

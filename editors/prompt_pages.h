@@ -11,7 +11,7 @@
 
 #include "common/host.h"
 #include "common/program_state.h"
-#include "editors/form3_keyboard.h"
+#include "editors/form3_window.h"
 #include "editors/prompt_captions.h"
 #include "editors/prompt_editor.h"
 #include "image/pager_image.h"
@@ -47,8 +47,6 @@ class PromptPages : public QObject {
     void decode_language();
     // The logo font list changed: store it and format the logo box.
     void logo_font_changed();
-    // Start-up: the centred "VESPER" logo stored as when its box is left; the editor is ready.
-    void store_start_up_logo();
 
     // Prompts Edit tab: the page to bring to the front (picSet6 while "Russian" is chosen).
     QWidget* front_page() const;

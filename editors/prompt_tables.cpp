@@ -234,8 +234,7 @@ const std::array<LanguageSet, kLanguageCount>& language_sets() {
 
 int prompt_slot_address(int k) {
     if (k < 0 || k >= kPromptSlotCount) throw std::out_of_range("prompt slot index");
-    return k < kBlockASlots ? kBlockAStart + kSlotSize * k
-                            : kBlockBStart + kSlotSize * (k - kBlockASlots);
+    return mm::prompt_slot(k);
 }
 
 int prompt_slot_font(int k) {

@@ -4,16 +4,17 @@
 #include <array>
 #include <cstdint>
 
+#include "image/memory_map.h"
+
 namespace rv617 {
 
-inline constexpr int kSlotSize = 20;  // attribute, length, 18 text bytes
-inline constexpr int kSlotTextSize = 18;
-inline constexpr int kPromptSlotCount = 31;
-inline constexpr int kBlockASlots = 29;  // 0x100 + 20 k, k = 0..28
-inline constexpr int kBlockAStart = 0x100;
-inline constexpr int kBlockASize = 580;
-inline constexpr int kBlockBStart = 0x3B0;  // slots 0x3B0 and 0x3C4
-inline constexpr int kBlockBSize = 40;
+// The slot geometry of the memory map, under the names the prompt code uses.
+inline constexpr int kSlotSize = mm::kSlotSize;  // attribute, length, 18 text bytes
+inline constexpr int kSlotTextSize = mm::kSlotTextLength;
+inline constexpr int kPromptSlotCount = mm::kPromptSlots;
+inline constexpr int kBlockASlots = mm::kPromptSlotsA;
+inline constexpr int kBlockASize = mm::kPromptRegionA.length;
+inline constexpr int kBlockBSize = mm::kPromptRegionB.length;
 inline constexpr int kLanguageCount = 5;
 
 enum class Language { English = 0, Spanish = 1, French = 2, German = 3, Russian = 4 };

@@ -14,7 +14,7 @@ constexpr std::array<char32_t, 32> kHigh = {
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
-    } else if (c < 0x800) {
+    } else if (c < (1u << 11)) {  // two bytes
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {

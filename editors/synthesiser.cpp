@@ -40,7 +40,7 @@ bool apply_auto_spacing(PagerImage& image, ProgramState& state, std::string_view
     const auto spacing = detect_spacing(*f);
     if (!spacing) return false;
     state.chan_spacing = spacing->khz;
-    image[kSpacingCodeAddress] = spacing->code;
+    image.set(mm::kSpacingCode, spacing->code);
     return true;
 }
 
@@ -58,24 +58,18 @@ SetFreqResult SetFreqPLL(PagerImage& image, ProgramState& state, std::int32_t fr
     if (!spacing_hz || *spacing_hz <= 0) throw std::logic_error("no channel spacing to divide by");
     const double s = *spacing_hz;
 
-    std::int32_t rest = freq;
-    for (int i = kFreqDigits - 1; i >= 0; --i) {
-        image[kFreqDigitsAddress + i] = static_cast<std::uint8_t>(rest % 10);
-        rest /= 10;
-    }
+    image.set(mm::kFrequency, static_cast<std::uint32_t>(freq));
 
     const std::int64_t lo_hz = static_cast<std::int64_t>(freq) * 100 - 21400000;
     const auto n = static_cast<std::int64_t>(round_half_even(static_cast<double>(lo_hz) / s));
     const std::int64_t nw = n * 2;
-    image[kMainWordAddress] = static_cast<std::uint8_t>((nw >> 16) & 0xFF);
-    image[kMainWordAddress + 1] = static_cast<std::uint8_t>((nw >> 8) & 0xFF);
-    image[kMainWordAddress + 2] = static_cast<std::uint8_t>(nw & 0xFF);
+    image.set(mm::kMainWord, static_cast<std::uint32_t>(nw));  // bits above 23 dropped
 
     const auto r = static_cast<std::int64_t>(
         round_half_even(static_cast<double>(state.pll_mult) * 12800000.0 / s));
     const std::int64_t rw = r * 2;
-    image[kRefWordAddress] = static_cast<std::uint8_t>((rw >> 8) & 0xFF);
-    image[kRefWordAddress + 1] = static_cast<std::uint8_t>((rw + 1) & 0xFF);
+    // rw is even, so the +1 never carries into the high byte; bits above 15 dropped.
+    image.set(mm::kRefWord, static_cast<std::uint32_t>(rw + 1));
     return SetFreqResult::Stored;
 }
 
@@ -89,20 +83,15 @@ std::string spacing_text(float khz) {
 PllReadout read_pll(const PagerImage& image, ProgramState& state) {
     PllReadout out;
     out.mutl = std::to_string(state.pll_mult);
-    out.r =
-        hex(static_cast<std::uint32_t>(image[kRefWordAddress]) << 8 | image[kRefWordAddress + 1]);
-    if (const auto khz = spacing_of_code(image[kSpacingCodeAddress])) state.chan_spacing = *khz;
+    out.r = hex(image.get(mm::kRefWord));
+    if (const auto khz = spacing_of_code(image.get(mm::kSpacingCode))) state.chan_spacing = *khz;
     out.channel = spacing_text(state.chan_spacing);
-    out.n = hex(static_cast<std::uint32_t>(image[kMainWordAddress]) << 16 |
-                static_cast<std::uint32_t>(image[kMainWordAddress + 1]) << 8 |
-                image[kMainWordAddress + 2]);
+    out.n = hex(image.get(mm::kMainWord));
     return out;
 }
 
 std::int64_t stored_frequency(const PagerImage& image) {
-    std::int64_t value = 0;
-    for (int i = 0; i < kFreqDigits; ++i) value = value * 10 + image[kFreqDigitsAddress + i];
-    return value;
+    return image.get(mm::kFrequency);
 }
 
 FreqDisplay read_freq(const PagerImage& image, ProgramState& state) {

@@ -3,6 +3,7 @@
 // (image to control value) and encode (control change to image, with its further effects).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,17 +27,32 @@ struct ListItem {
     std::uint8_t value;
 };
 
-struct FieldBinding {
-    int address;
-    int bit;
-    int width;
+// A further write that follows a bound control's value: target := by_value[value], where value
+// is 0/1 for a check box (checked = 1) and the list index for a list.
+struct FieldEffect {
+    BitField target;
+    std::array<std::uint8_t, 3> by_value;
+};
+
+// A control shown only while another bound control shows a given value (0/1 or a list index).
+struct VisibleWhen {
+    std::string_view control;  // empty: always shown
+    int index = -1;
+    int value = 0;
+};
+
+// One bound control. The field it edits is the BitField it extends (address, bit, width).
+struct FieldBinding : BitField {
     FieldKind kind;
     std::string_view control;  // control array name: "chkCtl", "cboCtl" or "cboLogo"
     int index;                 // index in that array, -1 for a single control
     std::string_view caption;  // check-box caption or the text of the list's label
     std::string_view tip;
     Page page;
-    std::span<const ListItem> items;  // lists only
+    std::span<const ListItem> items{};       // lists only
+    std::span<const FieldEffect> effects{};  // further writes on every change
+    VisibleWhen visible_when{};
+    int capcode = 0;  // the "ON" box of capcode 1..6; 0 for other fields
 };
 
 // All thirty bindings, in the order the window decodes them.
@@ -53,18 +69,23 @@ std::optional<int> decode_field(const FieldBinding& b, const PagerImage& image);
 // image, then applies the further effects of that control.
 void encode_field(const FieldBinding& b, int value, PagerImage& image);
 
-// Baud code (1 = 2400, 2 = 512, 3 = 1200 bit/s) and the two timing bytes at 0x372 and 0x373.
+// Baud code (1 = 2400, 2 = 512, 3 = 1200 bit/s) and the two timing bytes that go with it.
 struct BaudTiming {
     std::uint8_t code;
     std::uint8_t timing_a;
     std::uint8_t timing_b;
 };
 std::span<const BaudTiming> baud_table();  // in list order: "2400 bps", " 512 bps", "1200 bps"
+// Stores the baud of a list index (code and timing bytes); an index outside the list does nothing.
 void store_baud(PagerImage& image, int list_index);
+// Stores a baud code (1..3) with its timing bytes.
+void store_baud_code(PagerImage& image, std::uint8_t code);
 
-// "Direct Show Lamp On" is shown only while "Paging Disp Mode" is "Direct" (list index 1).
-inline bool direct_show_lamp_visible(int paging_disp_mode_index) {
-    return paging_disp_mode_index == 1;
-}
+// Whether the control of binding b is shown for the image (its visibility rule).
+bool field_visible(const FieldBinding& b, const PagerImage& image);
+
+// Re-derives the further effects of every bound field from the stored values, as a full decode
+// of the window leaves them; for a run without the window (command line).
+void derive_field_effects(PagerImage& image);
 
 }  // namespace rv617

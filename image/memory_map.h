@@ -162,10 +162,10 @@ inline constexpr Region kCapcodeRecords{0x360, 3 * kCapcodes};
 
 // The function-bit records of capcodes 1 to 4. Group 3 is capcode 1, groups 0..2 capcodes 2..4.
 struct FunctionGroupLayout {
-    int enable_address;    // bits 0..3: function bits A..D enabled
-    int priority_address;  // bits 7..4: priority of A..D
-    int display_address;   // two bytes, one nibble per function bit, high nibble first
-    int type_address;      // four bytes: message types of A..D
+    int enable_address;    // bits 0, 1, 2, 3 = A, B, C, D enabled
+    int priority_address;  // bits 7, 6, 5, 4 = priority of A, B, C, D
+    int display_address;   // A = high nibble, B = low nibble; C and D likewise in the next byte
+    int type_address;      // four bytes: message types of A to D
 };
 constexpr FunctionGroupLayout function_group(int group) {
     if (group == 3) return {0x0ED, 0x38F, 0x0EE, 0x35C};
@@ -202,8 +202,8 @@ inline constexpr ByteField kBatteryHigh{0x383};
 inline constexpr DigitField kFrequency{0x390, 7};  // 100 Hz units, most significant digit first
 inline constexpr ByteField kBandDigit{0x390};      // first digit: 1, 4 or 9 names the band
 inline constexpr ByteField kSpacingCode{0x397};
-inline constexpr Region kSynthBlock{0x398, 6};  // written whole by the 929-932 MHz defaults
-inline constexpr WordField kRefWord{0x399, 2};  // R * 2 + 1
+inline constexpr Region kSynthBlock{0x398, 6};   // written whole by the 929-932 MHz defaults
+inline constexpr WordField kRefWord{0x399, 2};   // R * 2 + 1
 inline constexpr WordField kMainWord{0x39B, 3};  // N * 2
 // The band bytes the 929-932 MHz defaults replace: frequency, spacing code and synthesiser.
 inline constexpr Region kBandBlock{0x390, 14};

@@ -63,14 +63,14 @@ std::span<std::uint8_t> PagerImage::region(Region r) {
     check(r.first);
     check(r.last());
     return std::span<std::uint8_t>(bytes_).subspan(static_cast<std::size_t>(r.first),
-                                                    static_cast<std::size_t>(r.length));
+                                                   static_cast<std::size_t>(r.length));
 }
 
 std::span<const std::uint8_t> PagerImage::region(Region r) const {
     check(r.first);
     check(r.last());
     return std::span<const std::uint8_t>(bytes_).subspan(static_cast<std::size_t>(r.first),
-                                                          static_cast<std::size_t>(r.length));
+                                                         static_cast<std::size_t>(r.length));
 }
 
 bool PagerImage::same(Region r, const PagerImage& other) const {

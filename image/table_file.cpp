@@ -12,8 +12,7 @@
 namespace rv617 {
 namespace {
 
-constexpr int kIdentityOffset = 993;
-constexpr std::string_view kIdentity = "RV617";
+constexpr std::string_view kIdentity = mm::kModelName;
 
 std::string errno_text(int err) {
     return std::strerror(err);
@@ -28,7 +27,9 @@ bool exists(const std::string& path) {
 
 bool has_table_identity(const PagerImage::Bytes& bytes) {
     for (std::size_t i = 0; i < kIdentity.size(); ++i)
-        if (bytes[kIdentityOffset + i] != static_cast<std::uint8_t>(kIdentity[i])) return false;
+        if (bytes[static_cast<std::size_t>(mm::kIdModel.first) + i] !=
+            static_cast<std::uint8_t>(kIdentity[i]))
+            return false;
     return true;
 }
 
@@ -116,20 +117,7 @@ std::string caption_with_path(const std::string& caption, const std::string& pat
     return caption + " - [" + path + "]";
 }
 
-bool table_open(ProgramState& state, PagerImage& image, Host& host, FileChooser& files) {
-    std::string path;
-    if (state.use_current_table) {
-        path = state.table_path;
-    } else {
-        auto chosen = files.choose_open(state.app_dir);
-        if (!chosen) return false;
-        path = *chosen;
-        if (!exists(path)) {
-            host.tell("This file is not exit!");
-            return false;
-        }
-        state.table_path = path;
-    }
+bool table_open_path(PagerImage& image, Host& host, const std::string& path) {
     TableRead r = read_table_file(path);
     if (r.status == TableRead::Status::Missing) {
         host.tell("This file is not exit!");
@@ -147,19 +135,7 @@ bool table_open(ProgramState& state, PagerImage& image, Host& host, FileChooser&
     return true;
 }
 
-bool table_save_as(ProgramState& state, const PagerImage& image, Host& host, FileChooser& files) {
-    std::string path;
-    if (state.use_current_table) {
-        path = state.table_path;
-    } else {
-        auto chosen = files.choose_save(state.app_dir);
-        if (!chosen) return false;
-        path = *chosen;
-        if (exists(path) &&
-            !host.ask("This file is arealy exist ! \nAre you sure overwrite this file?"))
-            return false;
-        state.table_path = path;
-    }
+bool table_save_path(const PagerImage& image, Host& host, const std::string& path) {
     std::string err = write_table_file(path, image);
     if (!err.empty()) {
         host.tell("The [" + path + "] can not be written: " + err, Icon::Warning);
@@ -168,11 +144,29 @@ bool table_save_as(ProgramState& state, const PagerImage& image, Host& host, Fil
     return true;
 }
 
-bool table_save(ProgramState& state, const PagerImage& image, Host& host, FileChooser& files) {
-    state.use_current_table = true;
-    bool ok = table_save_as(state, image, host, files);
-    state.use_current_table = false;
-    return ok;
+bool table_open(ProgramState& state, PagerImage& image, Host& host, FileChooser& files) {
+    auto chosen = files.choose_open(state.app_dir);
+    if (!chosen) return false;
+    if (!exists(*chosen)) {
+        host.tell("This file is not exit!");
+        return false;
+    }
+    state.table_path = *chosen;
+    return table_open_path(image, host, *chosen);
+}
+
+bool table_save_as(ProgramState& state, const PagerImage& image, Host& host, FileChooser& files) {
+    auto chosen = files.choose_save(state.app_dir);
+    if (!chosen) return false;
+    if (exists(*chosen) &&
+        !host.ask("This file is arealy exist ! \nAre you sure overwrite this file?"))
+        return false;
+    state.table_path = *chosen;
+    return table_save_path(image, host, *chosen);
+}
+
+bool table_save(ProgramState& state, const PagerImage& image, Host& host) {
+    return table_save_path(image, host, state.table_path);
 }
 
 }  // namespace rv617

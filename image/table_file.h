@@ -41,12 +41,19 @@ class FileChooser {
     virtual std::optional<std::string> choose_save(const std::string& folder) = 0;
 };
 
-// File, Open. Returns true when the image was replaced: the caller then selects the band from
-// the stored frequency, decodes the image into the editors and sets the caption.
+// Opens the table at path into the image, with the menu's messages ("This file is not exit!", the
+// unreadable and wrong-format refusals). True when the image was replaced: the caller then selects
+// the band from the stored frequency, decodes the image into the editors and sets the caption.
+bool table_open_path(PagerImage& image, Host& host, const std::string& path);
+// Writes the image to path; a failure is reported with its reason. True when written.
+bool table_save_path(const PagerImage& image, Host& host, const std::string& path);
+
+// File, Open: the operator chooses a table, which becomes the current one, and it is opened.
 bool table_open(ProgramState& state, PagerImage& image, Host& host, FileChooser& files);
-// File, Save As. Returns true when the file was written (caller sets the caption).
+// File, Save As: the operator chooses a path (an existing file only after the overwrite
+// question), which becomes the current table, and the image is written there.
 bool table_save_as(ProgramState& state, const PagerImage& image, Host& host, FileChooser& files);
-// File, Save: Save As to the current table path without asking.
-bool table_save(ProgramState& state, const PagerImage& image, Host& host, FileChooser& files);
+// File, Save: writes the current table without asking.
+bool table_save(ProgramState& state, const PagerImage& image, Host& host);
 
 }  // namespace rv617

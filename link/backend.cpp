@@ -6,30 +6,6 @@
 
 namespace rv617 {
 
-bool parse_link_option(std::string_view arg, LinkOptions& options) {
-    constexpr std::string_view kSimulate = "--simulate";
-    constexpr std::string_view kTrace = "--trace=";
-    if (arg == "--direct-io") {
-        options.backend = LinkOptions::Backend::Direct;
-        return true;
-    }
-    if (arg == kSimulate) {
-        options.backend = LinkOptions::Backend::Simulated;
-        options.sim_file.clear();
-        return true;
-    }
-    if (arg.substr(0, kSimulate.size() + 1) == "--simulate=") {
-        options.backend = LinkOptions::Backend::Simulated;
-        options.sim_file = std::string(arg.substr(kSimulate.size() + 1));
-        return true;
-    }
-    if (arg.substr(0, kTrace.size()) == kTrace) {
-        options.trace_file = std::string(arg.substr(kTrace.size()));
-        return true;
-    }
-    return false;
-}
-
 LinkBackend make_port_io(const LinkOptions& options, Clock& clock,
                          const PagerMemory& factory_image) {
     LinkBackend backend;

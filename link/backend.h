@@ -19,10 +19,6 @@ struct LinkOptions {
     std::string trace_file;  // a VCD file to record the bus into; empty for none
 };
 
-// Takes one command-line argument if it is a link option ("--simulate", "--simulate=FILE",
-// "--direct-io", "--trace=FILE") and returns whether it was one.
-bool parse_link_option(std::string_view arg, LinkOptions& options);
-
 struct LinkBackend {
     std::unique_ptr<PortIo> io;       // what the Link talks to (the trace, when there is one)
     SimulatedPager* pager = nullptr;  // the simulated pager inside io, when simulating

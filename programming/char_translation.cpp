@@ -35,7 +35,7 @@ constexpr std::array<CodePair, 8> kGerman = {
     {{64, 167}, {91, 196}, {92, 214}, {93, 220}, {123, 228}, {124, 246}, {125, 252}, {126, 223}}};
 
 std::span<const CodePair> table_for(const PagerImage& image) {
-    switch (image.get_bits(0x03A, 0, 4)) {
+    switch (image.get(mm::kTranslationLanguage)) {
         case 5:
             return kSpanish;
         case 6:
@@ -52,11 +52,8 @@ template <typename Map>
 void translate(PagerImage& image, Map map) {
     const std::span<const CodePair> table = table_for(image);
     if (table.empty()) return;
-    auto apply = [&](int from, int to) {
-        for (int a = from; a <= to; ++a) image[a] = map(table, image[a]);
-    };
-    apply(0x100, 0x343);
-    apply(0x3B0, 0x3D7);
+    for (const Region& r : mm::kPromptRegions)
+        for (std::uint8_t& b : image.region(r)) b = map(table, b);
 }
 
 }  // namespace

@@ -7,14 +7,6 @@
 #include "programming/char_translation.h"
 
 namespace rv617 {
-namespace {
-
-constexpr int kContrast = 0x0E9;
-constexpr int kIdStart = 0x3E1;
-constexpr int kIdLength = 14;
-
-}  // namespace
-
 std::string not_rv617_message(const std::string& id) {
     return "This pager is not RV-617 !\r\n\r\nIt is " + id.substr(0, 5) + " ( PCB " +
            id.substr(5, 4) + ", Software " + id.substr(9, 5) + " )";
@@ -22,22 +14,21 @@ std::string not_rv617_message(const std::string& id) {
 
 bool Programmer::tbl_writeall(int first, int last) {
     // A capcode with no function bit enabled goes into the pager disabled (capcodes 1 to 4).
-    if ((image_[0x0ED] & 0x0F) == 0) image_[capcode_address(0)] &= 0x7F;
-    for (int i = 1; i <= 3; ++i)
-        if ((image_[0x38B + i] & 0x0F) == 0) image_[capcode_address(i)] &= 0x7F;
+    for (int i = 0; i < 4; ++i)
+        if (image_.get(mm::function_enables(i)) == 0) image_.set(mm::capcode_enable(i), 0);
 
     editors_.init_ctl();
 
     // Each pager keeps its own contrast unless the operator set one since start-up.
     if (!state_.contrast_touched) {
         link_.state().op_error = false;
-        const std::uint8_t contrast = link_.eep_read1(kContrast);
+        const std::uint8_t contrast = link_.eep_read1(mm::kContrast.address);
         if (link_.state().op_error) return false;
-        image_[kContrast] = contrast;
+        image_.set(mm::kContrast, contrast);
         state_.contrast_ref = contrast;
     }
 
-    image_[0x3E0] = 1;
+    image_.set(mm::kWrittenMark, 1);
 
     view_.progress_start(last - 16, first, BarColour::Highlight);
     view_.status("Writing Now.......");
@@ -51,12 +42,12 @@ bool Programmer::eep_readall(int first, int last) {
     ls.op_error = false;
 
     std::string id;
-    for (int i = 0; i < kIdLength; ++i) {
-        const std::uint8_t b = link_.eep_read1(kIdStart + i);
+    for (int i = 0; i < mm::kIdBlock.length; ++i) {
+        const std::uint8_t b = link_.eep_read1(mm::kIdBlock.first + i);
         if (ls.op_error) return false;
         id.push_back(static_cast<char>(b));
     }
-    if (id.substr(0, 5) != "RV617") {
+    if (id.substr(0, mm::kIdModel.length) != mm::kModelName) {
         host_.tell(not_rv617_message(id), Icon::Warning);
         ls.op_error = true;
         return false;
@@ -75,19 +66,14 @@ bool Programmer::eep_readall(int first, int last) {
         return false;
     }
     host_.tell("Read success!");
-    state_.contrast_ref = image_[kContrast];
+    state_.contrast_ref = image_.get(mm::kContrast);
 
-    auto same = [&](int from, int to) {
-        for (int a = from; a <= to; ++a)
-            if (image_[a] != backup[a]) return false;
-        return true;
-    };
-    if (!same(0x000, 0x003) || !same(0x3F0, 0x3F7)) {
+    if (!image_.same(mm::kSignatureHead, backup) || !image_.same(mm::kSignatureTail, backup)) {
         host_.tell("The data in this pager is wrong!");
         image_ = backup;
         return false;
     }
-    if (image_.get_bits(0x03C, 2, 1) == 1) {
+    if (image_.get(mm::kTwoLineMode) == 1) {
         host_.tell("The pager is two line mode so it can not use this program!");
         image_ = backup;
         return false;
@@ -108,15 +94,14 @@ bool Programmer::verify(int first, int last) {
 }
 
 void Programmer::set_capcode(int index) {
-    // The box always shows a capcode here; a text that is no number gives nothing to count on.
-    const auto value = parse_numeric(editors_.capcode_text(index));
-    if (!value || *value < 0) return;
-    if (*value >= kCapcodeMax) {
+    // The image holds what the box shows: every accepted key stores it at once.
+    const std::uint32_t value = capcode_value(image_, index);
+    if (value >= kCapcodeMax) {
         host_.tell("Capcode " + std::to_string(index + 1) + " > 2097151 so can not be increase!",
                    Icon::Warning);
         return;
     }
-    const auto c = static_cast<std::uint32_t>(round_half_even(*value) + 1);
+    const std::uint32_t c = value + 1;
     editors_.set_capcode_text(index, std::to_string(c));
     store_capcode(image_, index, c);
     editors_.read_capcode();

@@ -61,7 +61,13 @@ QWidget* BoundFields::widget(std::string_view control, int index) const {
 
 void BoundFields::encode(const FieldBinding& b, int value) {
     encode_field(b, value, image_);
-    emit field_changed(qs(b.control), b.index);
+    update_visibility();
+    emit field_changed(&b);
+}
+
+void BoundFields::update_visibility() {
+    for (const auto& [b, w] : controls_)
+        if (!b->visible_when.control.empty()) w->setVisible(field_visible(*b, image_));
 }
 
 void BoundFields::show_value(const FieldBinding& b) {

@@ -30,11 +30,13 @@ class BoundFields : public QObject {
 
   signals:
     // A bound control changed (by the operator or the decode) and its field was written.
-    void field_changed(QString control, int index);
+    void field_changed(const rv617::FieldBinding* binding);
 
   private:
     void encode(const FieldBinding& b, int value);
     void show_value(const FieldBinding& b);
+    // Shows or hides every control that has a visibility rule, by the image.
+    void update_visibility();
 
     PagerImage& image_;
     std::vector<std::pair<const FieldBinding*, QWidget*>> controls_;

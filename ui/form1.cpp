@@ -57,12 +57,13 @@ std::optional<std::string> QtFileChooser::choose_save(const std::string& folder)
     return dialog.selectedFiles().first().toStdString();
 }
 
-Form1::Form1(ProgramState& state, PagerImage& image, Host& host, Link& link, QWidget* parent)
+Form1::Form1(Station& station, QWidget* parent)
     : QMainWindow(parent),
-      state_(state),
-      image_(image),
-      host_(host),
-      link_(link),
+      station_(station),
+      state_(station.state()),
+      image_(station.image()),
+      host_(station.host()),
+      link_(station.link()),
       qt_files_(this),
       files_(&qt_files_) {
     setObjectName("Form1");
@@ -203,16 +204,11 @@ void Form1::resizeEvent(QResizeEvent* event) {
     prompts_->Set_PromptEd_Width();  // the prompt boxes fit their scaled fonts
 }
 
-void Form1::on_field_changed(const QString& control, int index) {
-    if (control == "chkCtl" && index >= 10 && index <= 13) {
-        // The "ON" box of capcodes 1 to 4 re-evaluates that capcode's disable note.
-        if (auto group = capcode_group(index - 9)) capcodes_->update_note(*group);
-    } else if (control == "cboCtl" && index == 3) {
-        auto* mode = qobject_cast<QComboBox*>(fields_->widget("cboCtl", 3));
-        fields_->widget("chkCtl", 20)->setVisible(direct_show_lamp_visible(mode->currentIndex()));
-    } else if (control == "cboLogo") {
-        prompts_->logo_font_changed();
-    }
+void Form1::on_field_changed(const FieldBinding* binding) {
+    // The "ON" box of capcodes 1 to 4 re-evaluates that capcode's disable note.
+    if (auto group = capcode_group(binding->capcode)) capcodes_->update_note(*group);
+    // The logo font list sizes the logo box.
+    if (binding->kind == FieldKind::Lng) prompts_->logo_font_changed();
 }
 
 void Form1::init_ctl() {
@@ -228,23 +224,16 @@ void Form1::init_ctl() {
 }
 
 void Form1::start_up() {
-    link_.calibrate_delay();
-    state_.app_dir = QCoreApplication::applicationDirPath().toStdString();
-    // Without a board the program still starts; a Pager command looks for it again.
-    link_.find_board();
-    link_.release_port();
-    state_.cmd_veto = false;
-    image_ = build_defaults();
-    // Selecting the first band builds the frequency editor's start state and decodes the image.
-    freq_->select_band(0);
-    prompts_->store_start_up_logo();
-    state_.contrast_touched = false;
-    state_.table_path = state_.app_dir + "/" + kDefaultTableName;
-    if (read_table_file(state_.table_path).status != TableRead::Status::Missing) {
-        state_.use_current_table = true;
-        open_table();
-        state_.use_current_table = false;
-    }
+    const Station::StartUp s =
+        station_.start_up(QCoreApplication::applicationDirPath().toStdString());
+    // The first band is shown with its lists; the image is decoded once, below.
+    FrequencyUpdate band = s.band;
+    band.refresh = false;
+    freq_->show_band(0, band);
+    if (s.table_loaded)
+        after_table_loaded();
+    else
+        init_ctl();
 }
 
 std::string Form1::capcode_text(int index) {
@@ -286,22 +275,11 @@ void Form1::pager_command(PagerOp op) {
     if (command_running_) return;
     command_running_ = true;
     picTabBack_->setFocus();  // a box being edited validates now
-    state_.pager_op = op;
-    host_.yield_once();
-    if (state_.cmd_veto) {
-        state_.cmd_veto = false;
-        command_running_ = false;
-        return;
-    }
-    const bool translate = op != PagerOp::Read;
-    if (translate) to_pager_chars(image_);
-    {
+    const bool ran = station_.pager_command(op, [this] {
         Form2 dialog(link_, state_, image_, host_, *this, this);
         dialog.exec();
-    }
-    link_.release_port();
-    if (translate) from_pager_chars(image_);
-    if (op == PagerOp::Write) init_ctl();
+    });
+    if (ran && op == PagerOp::Write) init_ctl();
     command_running_ = false;
 }
 
@@ -354,7 +332,7 @@ void Form1::open_table() {
 }
 
 void Form1::save_table() {
-    if (table_save(state_, image_, host_, *files_)) update_caption();
+    if (table_save(state_, image_, host_)) update_caption();
 }
 
 void Form1::save_table_as() {

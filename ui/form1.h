@@ -11,8 +11,13 @@
 #include "image/table_file.h"
 #include "link/link.h"
 #include "programming/operations.h"
+#include "station/station.h"
 
 class QPushButton;
+
+namespace rv617 {
+struct FieldBinding;
+}
 
 namespace rv617 {
 
@@ -37,12 +42,11 @@ class QtFileChooser : public FileChooser {
 class Form1 : public QMainWindow, public EditorView {
     Q_OBJECT
   public:
-    Form1(ProgramState& state, PagerImage& image, Host& host, Link& link,
-          QWidget* parent = nullptr);
+    explicit Form1(Station& station, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // The start-up of the window: bus timing, board search, default image, first band, the logo,
-    // and the default table if present.
+    // The start-up of the window: the station's start-up (bus timing, board search, default image,
+    // first band, the logo, the default table if present), then the editors show the image.
     void start_up();
 
     // EditorView: what the programming operations need of the editors.
@@ -78,10 +82,11 @@ class Form1 : public QMainWindow, public EditorView {
   private:
     void build_menus();
     void build_pages();
-    void on_field_changed(const QString& control, int index);
+    void on_field_changed(const FieldBinding* binding);
     void after_table_loaded();
     void update_caption();
 
+    Station& station_;
     ProgramState& state_;
     PagerImage& image_;
     Host& host_;

@@ -289,3 +289,29 @@ TEST(PromptCaptions, BothPages) {
 
 }  // namespace
 }  // namespace rv617
+
+namespace rv617 {
+namespace {
+
+TEST(PromptStartUp, CentredLogoByTheStoredFont) {
+    struct Case {
+        int font;
+        const char* slot;
+    };
+    const Case cases[] = {{0, "05 06 56 45 53 50 45 52"},
+                          {1, "05 06 56 45 53 50 45 52"},
+                          {2, "07 06 56 45 53 50 45 52"}};
+    for (const Case& c : cases) {
+        PagerImage image = build_defaults();
+        image.set(mm::kLogoFont, static_cast<std::uint8_t>(c.font));
+        image.set(mm::kLogoMode, 0);
+        ProgramState state;
+        store_start_up_logo(image, state);
+        EXPECT_EQ(hex_at(image, 0x100, 8), c.slot) << c.font;
+        EXPECT_EQ(image.get(mm::kLogoMode), 2);
+        EXPECT_TRUE(state.prompts_ready);
+    }
+}
+
+}  // namespace
+}  // namespace rv617

@@ -145,17 +145,15 @@ TEST_F(TableFiles, MissingFileCancelAndOverwriteQuestion) {
 
 TEST_F(TableFiles, SaveBeforeAnyOpenWritesTheDefaultTableWithoutAsking) {
     write_raw(path(kDefaultTableName), {9});
-    EXPECT_TRUE(table_save(state, image, host, files));
+    EXPECT_TRUE(table_save(state, image, host));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(files.folders.empty());
-    EXPECT_FALSE(state.use_current_table);
     auto bytes = read_raw(path(kDefaultTableName));
     ASSERT_EQ(bytes.size(), 1024u);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), image.bytes().begin()));
 
     // The built-in default image carries its identity and opens again without complaint.
-    state.use_current_table = true;
-    EXPECT_TRUE(table_open(state, image, host, files));
+    EXPECT_TRUE(table_open_path(image, host, state.table_path));
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -176,7 +174,7 @@ TEST_F(TableFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
     }
     host.messages.clear();
     state.table_path = path("keep.tbl");
-    EXPECT_FALSE(table_save(state, image, host, files));
+    EXPECT_FALSE(table_save(state, image, host));
     ::chmod(dir.c_str(), 0700);
     EXPECT_EQ(read_raw(path("keep.tbl")), std::vector<std::uint8_t>(1024, 0x77));
     EXPECT_EQ(host.messages.size(), 1u);
@@ -184,10 +182,9 @@ TEST_F(TableFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
 
 TEST_F(TableFiles, UnreadableFileIsReported) {
     fs::create_directories(dir / "folder.tbl");
-    state.use_current_table = true;
     state.table_path = (dir / "folder.tbl").string();
     const PagerImage before = image;
-    EXPECT_FALSE(table_open(state, image, host, files));
+    EXPECT_FALSE(table_open_path(image, host, state.table_path));
     EXPECT_EQ(image, before);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].text.find("can not be read"), std::string::npos);

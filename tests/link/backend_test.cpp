@@ -16,35 +16,6 @@ namespace {
 
 using B = LinkOptions::Backend;
 
-struct OptionCase {
-    const char* arg;
-    bool taken;
-    B backend;
-    std::string sim_file;
-    std::string trace_file;
-};
-
-class OptionTest : public ::testing::TestWithParam<OptionCase> {};
-
-TEST_P(OptionTest, ParsesLinkOptions) {
-    const OptionCase& c = GetParam();
-    LinkOptions options;
-    EXPECT_EQ(parse_link_option(c.arg, options), c.taken) << c.arg;
-    EXPECT_EQ(options.backend, c.backend);
-    EXPECT_EQ(options.sim_file, c.sim_file);
-    EXPECT_EQ(options.trace_file, c.trace_file);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Args, OptionTest,
-    ::testing::Values(OptionCase{"--simulate", true, B::Simulated, "", ""},
-                      OptionCase{"--simulate=pager.bin", true, B::Simulated, "pager.bin", ""},
-                      OptionCase{"--direct-io", true, B::Direct, "", ""},
-                      OptionCase{"--trace=bus.vcd", true, B::Ppdev, "", "bus.vcd"},
-                      OptionCase{"--simulated", false, B::Ppdev, "", ""},
-                      OptionCase{"--trace", false, B::Ppdev, "", ""},
-                      OptionCase{"file.tbl", false, B::Ppdev, "", ""}));
-
 class TempDirTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -1,31 +1,37 @@
-// The main window wired to a simulated pager on the simulated clock, for the window tests.
+// The main window wired to a simulated pager on the simulated clock, for the window tests: the
+// objects come from one station, under the names the tests use.
 #pragma once
 
 #include <QApplication>
 #include <memory>
 
 #include "common/host.h"
-#include "editors/factory_image.h"
-#include "link/clock.h"
-#include "link/link.h"
-#include "link/sim_pager.h"
+#include "station/station.h"
 #include "ui/form1.h"
 
 namespace rv617::test {
 
+inline StationOptions simulated_station() {
+    StationOptions o;
+    o.link.backend = LinkOptions::Backend::Simulated;
+    o.simulated_clock = true;
+    return o;
+}
+
 struct SimRig {
-    SimClock clock;
-    SimulatedPager pager{clock, build_defaults().bytes()};
-    LinkState link_state;
     RecordingHost host;
-    Link link{pager, clock, host, link_state};
-    ProgramState state;
-    PagerImage image;
+    Station station{simulated_station(), host};
+    SimClock& clock = *station.sim_clock();
+    SimulatedPager& pager = *station.sim_pager();
+    LinkState& link_state = station.link_state();
+    Link& link = station.link();
+    ProgramState& state = station.state();
+    PagerImage& image = station.image();
     std::unique_ptr<Form1> form;
 
     // Shows the window and runs its start-up, as the program does.
     void start() {
-        form = std::make_unique<Form1>(state, image, host, link);
+        form = std::make_unique<Form1>(station);
         form->show();
         form->activateWindow();
         QApplication::setActiveWindow(

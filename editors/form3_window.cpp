@@ -1,11 +1,11 @@
-#include "editors/form3_keyboard.h"
+#include "editors/form3_window.h"
 
 #include <QGridLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "editors/prompt_glyph_pictures.h"
 #include "editors/russian_glyphs.h"
+#include "widgets/glyph_pictures.h"
 
 namespace rv617 {
 namespace {

@@ -1,4 +1,4 @@
-#include "editors/prompt_glyph_pictures.h"
+#include "widgets/glyph_pictures.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,0 +1,50 @@
+#include "station/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+namespace rv617 {
+
+void add_station_options(CLI::App& app, StationOptions& options) {
+    auto* simulate = app.add_flag(
+        "--simulate{}", options.link.sim_file,
+        "Use a simulated board and pager; FILE (1024 bytes) keeps its memory between runs");
+    simulate->type_name("[=FILE]");
+    // The flag may come without a value, which runs no value callback: look at it once parsed.
+    app.parse_complete_callback([simulate, &options] {
+        if (simulate->count() > 0) options.link.backend = LinkOptions::Backend::Simulated;
+    });
+    auto* direct = app.add_flag_callback(
+        "--direct-io", [&options] { options.link.backend = LinkOptions::Backend::Direct; },
+        "Drive the parallel port registers directly (ioperm, root only) instead of ppdev");
+    direct->excludes(simulate);
+    app.add_option("--trace", options.link.trace_file,
+                   "Record the bus lines (SCL, SDA) into a VCD file")
+        ->type_name("FILE");
+}
+
+std::string version_text(const std::string& program) {
+    return program + " 3.81";
+}
+
+ParseOutcome parse_command_line(CLI::App& app, int argc, const char* const* argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return {false, 0};
+    } catch (const CLI::CallForAllHelp&) {
+        std::cout << app.help("", CLI::AppFormatMode::All);
+        return {false, 0};
+    } catch (const CLI::CallForVersion&) {
+        std::cout << app.version() << "\n";
+        return {false, 0};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << app.get_name() << ": " << e.what() << "\n" << kUsageHint << "\n";
+        return {false, 2};
+    }
+    return {};
+}
+
+}  // namespace rv617

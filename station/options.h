@@ -1,0 +1,41 @@
+// The options that choose how the station reaches the pager (and, later, the instrument), parsed
+// in one place with CLI11 for the window and for the command line alike.
+#pragma once
+
+#include <string>
+
+#include "link/backend.h"
+
+namespace CLI {
+class App;
+}
+
+namespace rv617 {
+
+struct StationOptions {
+    LinkOptions link;
+    // Run the bus on a simulated clock that advances when read or slept (tests only).
+    bool simulated_clock = false;
+};
+
+// Adds --simulate[=FILE], --direct-io and --trace=FILE to app, filling options when it parses.
+void add_station_options(CLI::App& app, StationOptions& options);
+
+// Program name and version as --version prints them.
+std::string version_text(const std::string& program);
+
+// The usage line printed after a refused option.
+inline constexpr const char* kUsageHint = "Run with --help for more information.";
+
+// What came of parsing a command line: go on, or stop with an exit code (0 after --help or
+// --version, 2 for an unknown option or a bad value) once the text has been printed.
+struct ParseOutcome {
+    bool proceed = true;
+    int exit_code = 0;
+};
+
+// Parses argv with app; prints help and version on stdout, errors as one line plus the usage hint
+// on stderr.
+ParseOutcome parse_command_line(CLI::App& app, int argc, const char* const* argv);
+
+}  // namespace rv617

@@ -1,0 +1,81 @@
+// The programming station: the PC, the board on its parallel port and the pager in it. One Station
+// owns the clock, the port backend, the link with its state, the program state and the pager
+// image, and runs the workflows that do not need a window: start-up, the Pager commands around the
+// programming dialog, and the table files. The window, the command line and the tests build their
+// objects through it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/host.h"
+#include "common/program_state.h"
+#include "editors/frequency_editor.h"
+#include "image/pager_image.h"
+#include "link/backend.h"
+#include "link/clock.h"
+#include "link/link.h"
+#include "station/options.h"
+
+namespace rv617 {
+
+class Station {
+  public:
+    // Builds the clock and the port backend from the options. Throws std::runtime_error, naming
+    // the file and the reason, when the simulated pager's file or the trace file cannot be used.
+    Station(const StationOptions& options, Host& host);
+    ~Station();
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    Clock& clock() { return *clock_; }
+    SimClock* sim_clock() { return sim_clock_; }
+    PortIo& port() { return *backend_.io; }
+    SimulatedPager* sim_pager() { return backend_.pager; }
+    LinkState& link_state() { return link_state_; }
+    Link& link() { return link_; }
+    ProgramState& state() { return state_; }
+    PagerImage& image() { return image_; }
+    Host& host() { return host_; }
+
+    // What start-up leaves for the window to show.
+    struct StartUp {
+        FrequencyUpdate band;           // the first band with its defaults
+        std::optional<int> table_band;  // default.tbl was loaded: the band of its frequency
+        bool table_loaded = false;
+    };
+    // Start-up of the program: bus timing, board search (a missing board is reported and the
+    // program goes on), the default image, the first band with its defaults, the centred logo,
+    // and app_dir/default.tbl when it exists.
+    StartUp start_up(const std::string& app_dir);
+
+    // A Pager command (Read, Write, Verfy) around the programming dialog: the command is dropped
+    // when a refused frequency entry raised cmd_veto (after one turn of the event loop, so that a
+    // box being edited validates first); Write and Verfy translate the prompt regions into the
+    // pager's characters around the dialog and back after it; the port is given back at the end.
+    // False when the command was dropped.
+    bool pager_command(PagerOp op, const std::function<void()>& run_dialog);
+
+    // Table files by path, with the menu's messages. open_table: true when the image was replaced
+    // (the caller selects the band from the stored frequency and decodes); the path becomes the
+    // current table. save_table: true when written; the path becomes the current table.
+    bool open_table(const std::string& path);
+    bool save_table(const std::string& path);
+    // After the image was replaced by a read or an open: the band its frequency names, with
+    // pll_mult set to match (see band_from_stored_frequency).
+    std::optional<int> band_of_image();
+
+  private:
+    Host& host_;
+    std::unique_ptr<Clock> clock_;
+    SimClock* sim_clock_ = nullptr;
+    LinkBackend backend_;
+    LinkState link_state_;
+    Link link_;
+    ProgramState state_;
+    PagerImage image_;
+};
+
+}  // namespace rv617

@@ -1,0 +1,83 @@
+// The options of the window and the command line, parsed by the one parser they share.
+#include "station/options.h"
+
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+
+namespace rv617 {
+namespace {
+
+using B = LinkOptions::Backend;
+
+struct OptionCase {
+    const char* arg;
+    bool taken;
+    B backend;
+    std::string sim_file;
+    std::string trace_file;
+};
+
+class OptionTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionTest, ParsesLinkOptions) {
+    const OptionCase& c = GetParam();
+    StationOptions options;
+    CLI::App app("test", "rv617t");
+    add_station_options(app, options);
+    const char* argv[] = {"rv617t", c.arg};
+    testing::internal::CaptureStderr();
+    const ParseOutcome out = parse_command_line(app, 2, argv);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.proceed, c.taken) << c.arg;
+    if (!c.taken) {
+        EXPECT_EQ(out.exit_code, 2);
+        // One line naming the problem, then the hint.
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        EXPECT_NE(err.find(kUsageHint), std::string::npos);
+    }
+    EXPECT_EQ(options.link.backend, c.backend);
+    EXPECT_EQ(options.link.sim_file, c.sim_file);
+    EXPECT_EQ(options.link.trace_file, c.trace_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, OptionTest,
+    ::testing::Values(OptionCase{"--simulate", true, B::Simulated, "", ""},
+                      OptionCase{"--simulate=pager.bin", true, B::Simulated, "pager.bin", ""},
+                      OptionCase{"--direct-io", true, B::Direct, "", ""},
+                      OptionCase{"--trace=bus.vcd", true, B::Ppdev, "", "bus.vcd"},
+                      OptionCase{"--simulated", false, B::Ppdev, "", ""},
+                      OptionCase{"--trace", false, B::Ppdev, "", ""},
+                      OptionCase{"file.tbl", false, B::Ppdev, "", ""}));
+
+TEST(Options, HelpAndVersionStopWithSuccess) {
+    for (const char* arg : {"--help", "--version"}) {
+        StationOptions options;
+        CLI::App app("RV617T", "rv617t");
+        app.set_version_flag("--version", version_text("rv617t"));
+        add_station_options(app, options);
+        const char* argv[] = {"rv617t", arg};
+        testing::internal::CaptureStdout();
+        const ParseOutcome out = parse_command_line(app, 2, argv);
+        const std::string text = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(out.proceed) << arg;
+        EXPECT_EQ(out.exit_code, 0) << arg;
+        EXPECT_NE(text.find(std::string(arg) == "--help" ? "--simulate" : "3.81"),
+                  std::string::npos)
+            << text;
+    }
+}
+
+TEST(Options, SimulatorAndDirectIoExcludeEachOther) {
+    StationOptions options;
+    CLI::App app("test", "rv617t");
+    add_station_options(app, options);
+    const char* argv[] = {"rv617t", "--simulate", "--direct-io"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(parse_command_line(app, 3, argv).exit_code, 2);
+    testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+}  // namespace rv617

@@ -1,0 +1,117 @@
+// The station's own workflows on the simulated pager and the simulated clock: start-up, the Pager
+// command frame around the programming dialog, and the table files by path.
+#include "station/station.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editors/factory_image.h"
+#include "image/table_file.h"
+
+namespace rv617 {
+namespace {
+
+namespace fs = std::filesystem;
+
+StationOptions simulated() {
+    StationOptions o;
+    o.link.backend = LinkOptions::Backend::Simulated;
+    o.simulated_clock = true;
+    return o;
+}
+
+class StationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/rv617-station-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    RecordingHost host;
+    Station station{simulated(), host};
+    fs::path dir;
+};
+
+TEST_F(StationTest, StartUpWithoutTableLoadsTheFirstBandAndTheCentredLogo) {
+    station.image()[mm::kSpacingCode.address] = 0x55;  // whatever was there goes
+    const Station::StartUp s = station.start_up(dir.string());
+    EXPECT_TRUE(host.messages.empty());  // the simulated board answers
+    EXPECT_FALSE(s.table_loaded);
+    EXPECT_TRUE(s.band.refresh);
+    EXPECT_EQ(s.band.spacing_items, (std::vector<std::string>{"5K", "6.25K", "Auto"}));
+    EXPECT_EQ(station.state().pll_mult, 2);
+    EXPECT_EQ(station.state().table_path, (dir / "default.tbl").string());
+    // Slot 0: five leading spaces, VESPER, logo mode 2.
+    EXPECT_EQ(station.image()[0x100], 0x05);
+    EXPECT_EQ(station.image()[0x101], 0x06);
+    EXPECT_EQ(station.image().get(mm::kLogoMode), 2);
+    EXPECT_GT(station.link_state().port.loop_count, 0);  // calibrated
+}
+
+TEST_F(StationTest, StartUpLoadsTheDefaultTableAndNamesItsBand) {
+    PagerImage table = build_defaults();
+    table[mm::kBandDigit.address] = 4;  // 400-499 MHz
+    table[0x200] = 0x42;
+    ASSERT_EQ(write_table_file((dir / "default.tbl").string(), table), "");
+    const Station::StartUp s = station.start_up(dir.string());
+    EXPECT_TRUE(s.table_loaded);
+    EXPECT_EQ(s.table_band, 1);
+    EXPECT_EQ(station.state().pll_mult, 3);
+    EXPECT_EQ(station.image(), table);
+}
+
+TEST_F(StationTest, StartUpWithoutBoardReportsAndGoesOn) {
+    station.sim_pager()->faults.stuck = SimFaults::Stuck::SdaLow;
+    station.start_up(dir.string());
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"The Board is not responding!"});
+    EXPECT_EQ(station.image()[0x100], 0x05);
+}
+
+TEST_F(StationTest, PagerCommandTranslatesAroundTheDialogAndHonoursTheVeto) {
+    station.image().set(mm::kTranslationLanguage, 8);  // German
+    station.image()[0x120] = 196;                      // Ä in the editor
+    int dialogs = 0;
+    std::uint8_t seen = 0;
+    auto dialog = [&] {
+        ++dialogs;
+        seen = station.image()[0x120];
+    };
+    EXPECT_TRUE(station.pager_command(PagerOp::Write, dialog));
+    EXPECT_EQ(seen, 91);  // the pager's code while the dialog runs
+    EXPECT_EQ(station.image()[0x120], 196);
+    EXPECT_EQ(station.state().pager_op, PagerOp::Write);
+    EXPECT_EQ(host.yields, 1);
+
+    EXPECT_TRUE(station.pager_command(PagerOp::Read, dialog));
+    EXPECT_EQ(seen, 196);  // a read translates nothing around the dialog
+
+    station.state().cmd_veto = true;
+    EXPECT_FALSE(station.pager_command(PagerOp::Verify, dialog));
+    EXPECT_FALSE(station.state().cmd_veto);  // dropped once
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(StationTest, TablesByPathBecomeTheCurrentTable) {
+    const std::string a = (dir / "a.tbl").string();
+    station.image()[0x200] = 0x11;
+    EXPECT_TRUE(station.save_table(a));
+    EXPECT_EQ(station.state().table_path, a);
+    const PagerImage saved = station.image();
+    station.image()[0x200] = 0x22;
+    EXPECT_TRUE(station.open_table(a));
+    EXPECT_EQ(station.image(), saved);
+    EXPECT_TRUE(host.messages.empty());
+
+    std::ofstream(dir / "foreign.tbl", std::ios::binary) << std::string(1024, 'x');
+    EXPECT_FALSE(station.open_table((dir / "foreign.tbl").string()));
+    EXPECT_EQ(station.image(), saved);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("is not correct format"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rv617
