@@ -177,6 +177,9 @@ void Form1::build_pages() {
     // The prompt pages fill picSet5, add picSet6 and the logo controls beside the logo font list.
     prompts_ = new PromptPages(
         root, root, this, image_, state_, host_, [this] { return modify_mode(); }, this);
+    prompts_page = [this] { return prompts_->front_page(); };
+    tab_switched = [this](TabPage p) { prompts_->tab_changed(p == TabPage::PromptsEdit); };
+    Set_PromptEd_Width = [this] { prompts_->Set_PromptEd_Width(); };
 }
 
 QWidget* Form1::control(const QString& name, int index) const {
@@ -188,12 +191,12 @@ QWidget* Form1::control(const QString& name, int index) const {
 void Form1::show_tab(TabPage page) {
     const int current = static_cast<int>(page);
     for (int i = 0; i < 3; ++i) tabButtons_[i]->setVisible(i != current);
-    // Prompts Edit shows the Russian glyph page instead while "Russian" is the prompt language.
-    QWidget* front = page == TabPage::PromptsEdit ? prompts_->front_page() : pages_[current];
+    QWidget* front = pages_[current];
+    if (page == TabPage::PromptsEdit && prompts_page)
+        if (QWidget* chosen = prompts_page()) front = chosen;
     front->raise();
     front->setFocus();
-    // The Russian keyboard window is open only beside the Russian glyph page.
-    prompts_->tab_changed(page == TabPage::PromptsEdit);
+    if (tab_switched) tab_switched(page);
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
@@ -201,7 +204,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
     const QSize client = picTabBack_->size();
     relayout(picTabBack_, double(client.width()) * kTwipsPerPixel / kDesignClientWidth,
              double(client.height()) * kTwipsPerPixel / kDesignClientHeight);
-    prompts_->Set_PromptEd_Width();  // the prompt boxes fit their scaled fonts
+    if (Set_PromptEd_Width) Set_PromptEd_Width();
 }
 
 void Form1::on_field_changed(const FieldBinding* binding) {

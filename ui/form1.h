@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 #include "common/host.h"
 #include "common/program_state.h"
@@ -70,6 +71,15 @@ class Form1 : public QMainWindow, public EditorView {
     // Tab buttons.
     enum class TabPage { CodeAndFeatures, AlertsAndStatus, PromptsEdit };
     void show_tab(TabPage page);
+    // Set by the prompt editor: the page "Prompts Edit" brings to the front (the standard or the
+    // Russian prompt page); without it, picSet5.
+    std::function<QWidget*()> prompts_page;
+    // Set by the prompt editor: runs after every tab switch, once the page has the focus (opens
+    // or closes the Russian keyboard window).
+    std::function<void(TabPage)> tab_switched;
+
+    // Set by the prompt editor: fits its text boxes after every re-layout (Set_PromptEd_Width).
+    std::function<void()> Set_PromptEd_Width;
 
     // A control by its name and index in its control array (index -1 for a single control).
     QWidget* control(const QString& name, int index = -1) const;
