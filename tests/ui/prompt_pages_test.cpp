@@ -325,6 +325,23 @@ class PromptPagesTest : public QObject {
         QCOMPARE(b->text(), QString::fromUtf8("  Grüße"));
     }
 
+    void boxesFitTheirFontAfterAResize() {
+        open_prompts_tab();
+        const QFont before = box(2)->font();
+        form->resize(form->width() * 3 / 2, form->height() * 3 / 2);
+        QCoreApplication::processEvents();
+        QVERIFY(box(2)->font().pointSizeF() > before.pointSizeF());
+        for (int i : {0, 1, 2, 30}) {
+            const QFontMetrics fm(box(i)->font());
+            const int spaces = box(i)->font().bold() ? 17 : 22;
+            QVERIFY(box(i)->width() >= fm.horizontalAdvance(QString(spaces, ' ')));
+        }
+        QVERIFY(box(1)->font().bold());
+        // The glyph rows reach 1.3 cells past their last cell.
+        QWidget* last = cell(17);
+        QCOMPARE(form->control("Picture1", 0)->width(), last->x() + int(1.3 * last->width()));
+    }
+
     void pagesCanBePictured() {
         // Saved for a look when RV617_SHOTS names a folder.
         const QString dir = qEnvironmentVariable("RV617_SHOTS");
