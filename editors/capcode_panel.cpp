@@ -9,8 +9,10 @@
 #include "editors/capcode.h"
 #include "editors/form5_dialog.h"
 #include "editors/function_bits.h"
+#include "widgets/choice.h"
 #include "widgets/design_layout.h"
 #include "widgets/entry_box.h"
+#include "widgets/readout.h"
 
 namespace rv617 {
 namespace {
@@ -101,8 +103,8 @@ CapcodePanel::CapcodePanel(QWidget* root, QWidget* background, PagerImage& image
         list->setToolTip("Message Type");
         list->setAccessibleName(QString("Type: capcode %1").arg(5 + k));
         label->setBuddy(list);
-        connect(list, &QComboBox::currentIndexChanged, this,
-                [this, k](int index) { store_cap_type(image_, k, index); });
+        // Choosing the shown entry stores it too: the pager gets what the screen shows.
+        on_choice(list, this, [this, k](int index) { store_cap_type(image_, k, index); });
         cboType_[static_cast<std::size_t>(k)] = list;
     }
 
@@ -135,18 +137,19 @@ void CapcodePanel::key_released(int box) {
 
 void CapcodePanel::read_cap_types() {
     for (int k = 0; k < 2; ++k) {
-        const int index = read_cap_type(image_, k);
-        if (index >= 0) cboType_[static_cast<std::size_t>(k)]->setCurrentIndex(index);
+        // A stored type without an entry shows no selection (and stores nothing).
+        cboType_[static_cast<std::size_t>(k)]->setCurrentIndex(read_cap_type(image_, k));
     }
 }
 
 void CapcodePanel::read_summaries() {
     const FunctionSummaries s = read_function_summaries(image_);
     for (int g = 0; g < kFunctionGroups; ++g) {
-        tlblDisp_[g]->setText(QString::fromStdString(s.display[g]));
-        tlblType_[g]->setText(QString::fromStdString(s.type[g]));
-        tlblFunEn_[g]->setText(QString::fromStdString(s.enable[g]));
-        tlblPri_[g]->setText(QString::fromStdString(s.priority[g]));
+        const QString cap = QString("capcode %1").arg(group_capcode(g));
+        set_readout(tlblDisp_[g], "Disp: " + cap, QString::fromStdString(s.display[g]));
+        set_readout(tlblType_[g], "Type: " + cap, QString::fromStdString(s.type[g]));
+        set_readout(tlblFunEn_[g], "En: " + cap, QString::fromStdString(s.enable[g]));
+        set_readout(tlblPri_[g], "Priority: " + cap, QString::fromStdString(s.priority[g]));
     }
 }
 

@@ -5,14 +5,19 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 
 #include "editors/frequency_tables.h"
 #include "editors/synthesiser.h"
+#include "widgets/choice.h"
 #include "widgets/design_layout.h"
 #include "widgets/entry_box.h"
+#include "widgets/readout.h"
 
 namespace rv617 {
 namespace {
+
+constexpr int kTypedDigits = 7;
 
 const QString kBandTip =
     "You can select the range of frequency and all settings will load default value.";
@@ -38,19 +43,23 @@ FrequencyPanel::FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq
     cboDft_->setCurrentIndex(-1);
     cboDft_->setToolTip(kBandTip);
     cboDft_->setAccessibleName("Range Of Frequency");
-    connect(cboDft_, &QComboBox::currentIndexChanged, this, &FrequencyPanel::band_changed);
+    // A re-pick of the shown band loads its defaults again, as the tip promises.
+    on_choice(cboDft_, this, [this](int band) { band_changed(band); });
 
     const QString freqTip = "The frequency on which the pager operates. ";
     auto* freqLabel = make_placed<QLabel>(root, "Label_txtFreq", QString("Frequency Of Pager"));
     freqLabel->setToolTip(freqTip);
     txtFreq_ = make_placed<EntryBox>(root, "txtFreq");
-    txtFreq_->setMaxLength(7);
+    txtFreq_->setMaxLength(kTypedDigits);
     txtFreq_->setToolTip(freqTip);
     txtFreq_->setAccessibleName("Frequency Of Pager");
     txtFreq_->setAccessibleDescription("in units of 100 Hz");
     freqLabel->setBuddy(txtFreq_);
     make_placed<QLabel>(root, "Label20", QString("00Hz"));
-    txtFreq_->on_focus_in = [this] { txtFreq_->clear(); };
+    txtFreq_->on_focus_in = [this] {
+        txtFreq_->clear();
+        txtFreq_->setMaxLength(kTypedDigits);
+    };
     txtFreq_->on_key_press = [this](QKeyEvent* e) {
         freq_key_press(state_);
         if (!is_enter(e)) return false;
@@ -80,21 +89,18 @@ FrequencyPanel::FrequencyPanel(QWidget* root, QWidget* background, QWidget* freq
         cboChannel_[k]->addItems({"5KHz", "6.25KHz", "Auto"});
         cboChannel_[k]->setAccessibleName("Channel");
         cboChannel_[k]->setToolTip("Channel spacing for Frequency.");
-        connect(cboChannel_[k], &QComboBox::currentIndexChanged, this,
-                [this, k](int index) { spacing_changed(k, index); });
+        on_choice(cboChannel_[k], this, [this, k](int index) { spacing_changed(k, index); });
         lblCHANNEL_[k] = make_placed<QLabel>(root, QString("lblCHANNEL_%1").arg(k));
-        lblCHANNEL_[k]->setAccessibleName("Channel spacing");
     }
     channelLabel0->setBuddy(cboChannel_[0]);
     make_placed<QLabel>(root, "Label17", QString("R:"));
     lblPLLR_ = make_placed<QLabel>(root, "lblPLLR");
-    lblPLLR_->setAccessibleName("R:");
+
     make_placed<QLabel>(root, "Label18", QString("N:"));
     lblPLLN_ = make_placed<QLabel>(root, "lblPLLN");
-    lblPLLN_->setAccessibleName("N:");
+
     make_placed<QLabel>(root, "Label30", QString("MUTL:"));
     lblMUTL_ = make_placed<QLabel>(root, "lblMUTL");
-    lblMUTL_->setAccessibleName("MUTL:");
 }
 
 int FrequencyPanel::band() const {
@@ -158,11 +164,15 @@ void FrequencyPanel::read_freq() {
 }
 
 void FrequencyPanel::show(const FreqDisplay& d) {
-    txtFreq_->setText(QString::fromStdString(d.freq));
-    lblMUTL_->setText(QString::fromStdString(d.pll.mutl));
-    lblPLLR_->setText(QString::fromStdString(d.pll.r));
-    lblPLLN_->setText(QString::fromStdString(d.pll.n));
-    for (QLabel* l : lblCHANNEL_) l->setText(QString::fromStdString(d.pll.channel));
+    // Seven digits is a limit on typing; a stored frequency is shown whole.
+    const QString freq = QString::fromStdString(d.freq);
+    txtFreq_->setMaxLength(std::max<int>(kTypedDigits, static_cast<int>(freq.size())));
+    txtFreq_->setText(freq);
+    set_readout(lblMUTL_, "MUTL:", QString::fromStdString(d.pll.mutl));
+    set_readout(lblPLLR_, "R:", QString::fromStdString(d.pll.r));
+    set_readout(lblPLLN_, "N:", QString::fromStdString(d.pll.n));
+    for (QLabel* l : lblCHANNEL_)
+        set_readout(l, "Channel spacing", QString::fromStdString(d.pll.channel));
 }
 
 void FrequencyPanel::freq_focus_out() {

@@ -11,11 +11,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "common/cp1252.h"
 #include "editors/form3_window.h"
 #include "editors/prompt_encode.h"
 #include "editors/prompt_tables.h"
-#include "editors/prompt_text.h"
 #include "editors/russian_glyphs.h"
+#include "widgets/choice.h"
 #include "widgets/design_layout.h"
 #include "widgets/entry_box.h"
 #include "widgets/glyph_pictures.h"
@@ -136,7 +137,8 @@ void PromptPages::build_logo_frame(QWidget* root) {
     cboLng_->setAccessibleName("Prompt Language Type");
     cboLng_->setToolTip(qs(kLogoTip));
     lngLabel->setBuddy(cboLng_);
-    connect(cboLng_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    // Picking the language that is already shown loads its set again, like any other pick.
+    on_choice(cboLng_, this, [this](int index) {
         if (!change_language(image_, state_, index)) return;
         Set_PromptEd_Width();
         read_prompt();

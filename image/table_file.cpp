@@ -18,9 +18,16 @@ std::string errno_text(int err) {
     return std::strerror(err);
 }
 
+// Only a path that is truly not there is missing; one the system will not let us look at (a
+// folder without search permission) is there but unreadable.
+bool missing(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 || !missing(path);
 }
 
 }  // namespace
@@ -36,7 +43,7 @@ bool has_table_identity(const PagerImage::Bytes& bytes) {
 TableRead read_table_file(const std::string& path) {
     TableRead r;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (missing(path)) {
         r.status = TableRead::Status::Missing;
         return r;
     }

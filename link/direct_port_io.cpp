@@ -33,6 +33,17 @@ DirectPortIo::~DirectPortIo() {
     release();
 }
 
+std::string direct_io_refusal(std::uint16_t block, int err) {
+    std::string text = "Direct access to port " + hex(block) +
+                       " was refused (ioperm: " + std::strerror(err) + "): ";
+    // Only a refused permission is a matter of rights; anything else is the system itself.
+    if (err == EPERM || err == EACCES)
+        text += "direct I/O needs root; run as root or use the ppdev driver instead.";
+    else
+        text += "this system does not offer direct port access; use the ppdev driver instead.";
+    return text;
+}
+
 bool DirectPortIo::reach(std::uint16_t port) {
     const std::uint16_t block = block_of(port);
     if (granted_.count(block)) return true;
@@ -42,10 +53,7 @@ bool DirectPortIo::reach(std::uint16_t port) {
         granted_.insert(block);
         return true;
     }
-    const int err = errno;
-    problems_.push_back(
-        "Direct access to port " + hex(block) + " was refused (ioperm: " + std::strerror(err) +
-        "): direct I/O needs root; run as root or use the " + "ppdev driver instead.");
+    problems_.push_back(direct_io_refusal(block, errno));
 #else
     problems_.push_back(
         "Direct port I/O is not available on this processor; use the ppdev "

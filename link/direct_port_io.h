@@ -12,6 +12,10 @@
 
 namespace rv617 {
 
+// Why ioperm refused a port block, for the operator: the system's answer, and root only when
+// rights were what was missing.
+std::string direct_io_refusal(std::uint16_t block, int err);
+
 class DirectPortIo final : public PortIo {
   public:
     DirectPortIo() = default;

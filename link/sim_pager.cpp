@@ -27,8 +27,13 @@ SimulatedPager::SimulatedPager(Clock& clock, const PagerMemory& factory_image, s
     if (file_.empty()) return;
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec) && !ec) return;  // a new pager, fresh from the factory
+    if (std::filesystem::is_directory(file_, ec))
+        throw std::runtime_error("Cannot use " + file_ +
+                                 " as the pager memory file: it is a folder");
     std::ifstream in(file_, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open the pager memory file " + file_);
+    if (!in)
+        throw std::runtime_error("Cannot open the pager memory file " + file_ + ": " +
+                                 std::strerror(errno));
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() != memory_.size()) {
         throw std::runtime_error("The pager memory file " + file_ + " holds " +

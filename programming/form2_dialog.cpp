@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "widgets/readout.h"
+
 namespace rv617 {
 
 Form2::Form2(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
@@ -113,7 +115,7 @@ void Form2::progress(int position) {
 }
 
 void Form2::status(const std::string& text) {
-    Label1_->setText(QString::fromStdString(text));
+    set_readout(Label1_, "Status", QString::fromStdString(text));
     Label1_->repaint();
 }
 

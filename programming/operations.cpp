@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include "common/cp1252.h"
 #include "editors/capcode.h"
 #include "editors/numeric_text.h"
 #include "programming/char_translation.h"
 
 namespace rv617 {
 std::string not_rv617_message(const std::string& id) {
-    return "This pager is not RV-617 !\r\n\r\nIt is " + id.substr(0, 5) + " ( PCB " +
-           id.substr(5, 4) + ", Software " + id.substr(9, 5) + " )";
+    // The identification bytes are the pager's characters, whatever a foreign or blank pager
+    // holds there: shown as Windows-1252, never as raw bytes in a UTF-8 text.
+    auto part = [&id](const Region& r) {
+        return cp1252_to_utf8(id.substr(static_cast<std::size_t>(r.first - mm::kIdBlock.first),
+                                        static_cast<std::size_t>(r.length)));
+    };
+    return "This pager is not RV-617 !\r\n\r\nIt is " + part(mm::kIdModel) + " ( PCB " +
+           part(mm::kIdBoard) + ", Software " + part(mm::kIdSoftware) + " )";
 }
 
 bool Programmer::tbl_writeall(int first, int last) {

@@ -36,7 +36,7 @@ for path in sorted(root.rglob("*")):
             problems.append(f"{rel}: includes {inc} from a higher layer")
         if not is_qt and (inc.startswith("Q") or inc.startswith("Qt")):
             problems.append(f"{rel}: includes Qt header {inc} below the Qt line")
-    if top not in ("image", "link"):
+    if top not in ("common", "image", "link"):
         code = re.sub(r"//.*", "", text)
         for m in address.finditer(code):
             problems.append(f"{rel}: address literal {m.group(0)} (name it in image/memory_map.h)")

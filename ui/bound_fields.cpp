@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "widgets/choice.h"
 #include "widgets/design_layout.h"
 
 namespace rv617 {
@@ -37,11 +38,9 @@ BoundFields::BoundFields(QWidget* root, PagerImage& image, QObject* parent)
             label->setBuddy(list);
             list->setAccessibleName(qs(b.caption).remove(':').trimmed());
             if (!b.tip.empty()) label->setToolTip(qs(b.tip));
-            connect(list, &QComboBox::currentIndexChanged, this,
-                    [this, &b](int i) { encode(b, i); });
             // Choosing the entry that is already shown stores it again (a logo font read as 1
             // becomes 0 when "Large Font" is chosen), as the operator expects from a choice.
-            connect(list, &QComboBox::activated, this, [this, &b](int i) { encode(b, i); });
+            on_choice(list, this, [this, &b](int i) { encode(b, i); });
             w = list;
         }
         w->setObjectName(name);
@@ -72,8 +71,14 @@ void BoundFields::update_visibility() {
 
 void BoundFields::show_value(const FieldBinding& b) {
     const std::optional<int> v = decode_field(b, image_);
-    if (!v) return;  // no list entry for the stored value: leave the control as it is
     QWidget* w = widget(b.control, b.index);
+    if (!v) {
+        // No entry for the stored value: a list shows no selection rather than what an earlier
+        // image left there (the logo-font list keeps its entry). Nothing is stored either way.
+        auto* list = qobject_cast<QComboBox*>(w);
+        if (list && b.kind != FieldKind::Lng) list->setCurrentIndex(-1);
+        return;
+    }
     if (auto* box = qobject_cast<QCheckBox*>(w))
         box->setChecked(*v != 0);
     else if (auto* list = qobject_cast<QComboBox*>(w))

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "editors/factory_image.h"
 
@@ -188,6 +191,38 @@ TEST_F(TableFiles, UnreadableFileIsReported) {
     EXPECT_EQ(image, before);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].text.find("can not be read"), std::string::npos);
+}
+
+// Runs check() as an unprivileged user when the tests run as root (root ignores permissions);
+// true when it returned true.
+bool as_operator(const std::function<bool()>& check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(TableFiles, ATableBehindAClosedFolderIsUnreadableNotMissing) {
+    fs::permissions(dir, fs::perms::all);
+    fs::create_directories(dir / "closed");
+    write_raw(path("closed/a.tbl"), std::vector<std::uint8_t>(1024, 1));
+    fs::permissions(dir / "closed", fs::perms::none);
+    files.answers = {path("closed/a.tbl")};
+    const bool ok = as_operator([&] {
+        const PagerImage before = image;
+        const bool refused = !table_open(state, image, host, files) && image == before;
+        return refused && host.messages.size() == 1 &&
+               host.messages[0].text ==
+                   "The [" + path("closed/a.tbl") + "] can not be read: Permission denied" &&
+               host.messages[0].icon == Icon::Warning;
+    });
+    fs::permissions(dir / "closed", fs::perms::owner_all);
+    EXPECT_TRUE(ok);
 }
 
 TEST(TableCaption, AddsThenReplacesTheBracketedPath) {

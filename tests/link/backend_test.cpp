@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "link/bus_trace.h"
+#include "link/direct_port_io.h"
 #include "link/ppdev_port_io.h"
 #include "link_fixture.h"
 
@@ -127,6 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PpdevCase{"NoPpdevModule", true, false, "modprobe ppdev"},
                       PpdevCase{"NotAPortDevice", true, true, "/parport0 (port 0x378)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DirectIo, RefusalSaysWhatTheSystemAnswered) {
+    const std::string perm = direct_io_refusal(0x378, EPERM);
+    EXPECT_NE(perm.find("Operation not permitted"), std::string::npos) << perm;
+    EXPECT_NE(perm.find("needs root"), std::string::npos) << perm;
+    const std::string nosys = direct_io_refusal(0x378, ENOSYS);
+    EXPECT_NE(nosys.find("Function not implemented"), std::string::npos) << nosys;
+    EXPECT_EQ(nosys.find("root"), std::string::npos) << nosys;
+    EXPECT_NE(nosys.find("0x378"), std::string::npos) << nosys;
+}
 
 }  // namespace
 }  // namespace rv617::test

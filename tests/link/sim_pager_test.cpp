@@ -284,6 +284,16 @@ TEST_F(MemoryFileTest, FileOfTheWrongSizeIsRefusedAndLeftAlone) {
     }
 }
 
+TEST_F(MemoryFileTest, AFolderIsRefusedByName) {
+    try {
+        SimulatedPager pager(clock, pattern_image(), dir.string());
+        ADD_FAILURE() << "a folder was taken as the memory file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("folder"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(MemoryFileTest, UnwritableFileIsReportedNotFatal) {
     SimulatedPager pager(clock, pattern_image(), (dir / "missing-dir" / "pager.bin").string());
     EXPECT_FALSE(pager.save());

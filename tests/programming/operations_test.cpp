@@ -234,6 +234,14 @@ TEST_F(Operations, ReadOfAnotherModelReadsNoPage) {
     EXPECT_TRUE(programmer.op_error());
 }
 
+TEST_F(Operations, BlankPagerIsNamedInReadableCharacters) {
+    pager.memory().fill(0xFF);
+    EXPECT_FALSE(programmer.start(PagerOp::Read));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "This pager is not RV-617 !\r\n\r\nIt is ÿÿÿÿÿ ( PCB ÿÿÿÿ, Software ÿÿÿÿÿ )");
+}
+
 TEST_F(Operations, FailedBlockReadRestoresTheImage) {
     pager.faults.remove_after_bytes = 300;
     EXPECT_FALSE(programmer.start(PagerOp::Read));
