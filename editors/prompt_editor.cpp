@@ -46,16 +46,16 @@ BoxFormat prompt_box_format(int language_index, int font_class) {
     return {false, 21, 22, kSmallBoxTip};
 }
 
-std::optional<BoxFormat> apply_logo_font(PagerImage& image, int list_index) {
-    if (list_index == 0) {
-        image.set(mm::kLogoFont, 0);
-        return BoxFormat{true, 16, 17, kLargeBoxTip};
-    }
-    if (list_index == 1) {
-        image.set(mm::kLogoFont, 2);
-        return BoxFormat{false, 21, 22, kSmallBoxTip};
-    }
+std::optional<BoxFormat> logo_box_format(int list_index) {
+    if (list_index == 0) return BoxFormat{true, 16, 17, kLargeBoxTip};
+    if (list_index == 1) return BoxFormat{false, 21, 22, kSmallBoxTip};
     return std::nullopt;
+}
+
+std::optional<BoxFormat> apply_logo_font(PagerImage& image, int list_index) {
+    const auto format = logo_box_format(list_index);
+    if (format) image.set(mm::kLogoFont, format->large ? 0 : 2);
+    return format;
 }
 
 void store_start_up_logo(PagerImage& image, ProgramState& state) {

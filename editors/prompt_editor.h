@@ -39,8 +39,12 @@ struct BoxFormat {
 // small font on every line.
 BoxFormat prompt_box_format(int language_index, int font_class);
 
-// Logo font list (index 0 "Large Font", 1 "Small Font"): stores the font into the image and
-// gives the logo box's format. Nothing when the list has no valid selection.
+// Logo font list (index 0 "Large Font", 1 "Small Font"): the logo box's format; nothing when the
+// list has no valid selection.
+std::optional<BoxFormat> logo_box_format(int list_index);
+// The operator chose a logo font: stores it into the image and gives the box's format. Fitting
+// the boxes after a decode or a resize uses logo_box_format and leaves the image alone (a stored
+// 1, also read as "Large Font", stays 1, so a read pager still verifies).
 std::optional<BoxFormat> apply_logo_font(PagerImage& image, int list_index);
 
 // Start-up: the logo "VESPER" centred in the logo box (16 or 21 characters by the stored logo

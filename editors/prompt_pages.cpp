@@ -307,8 +307,13 @@ void PromptPages::Set_PromptEd_Width() {
         txtPrompt_[static_cast<std::size_t>(i)]->setToolTip(tip);
         txtPrompt_[static_cast<std::size_t>(i)]->setAccessibleDescription(tip);
     }
-    logo_font_changed();
+    format_logo_box();
     fit_glyph_rows();
+}
+
+void PromptPages::format_logo_box() {
+    if (QComboBox* list = logo_font_list())
+        if (auto f = logo_box_format(list->currentIndex())) format_box(0, *f);
 }
 
 void PromptPages::logo_font_changed() {
@@ -328,10 +333,10 @@ void PromptPages::fit_glyph_rows() {
 }
 
 void PromptPages::decode_language() {
-    if (auto index = stored_language_index(image_)) {
-        state_.in_decode = true;
-        cboLng_->setCurrentIndex(*index);
-    }
+    // A code that names no language shows no entry, like the other lists, rather than a
+    // language the image does not hold; nothing is loaded either way.
+    state_.in_decode = true;
+    cboLng_->setCurrentIndex(stored_language_index(image_).value_or(-1));
     state_.in_decode = false;
     Set_PromptEd_Width();
 }

@@ -45,7 +45,7 @@ class PromptPages : public QObject {
     void Set_PromptEd_Width();
     // The language list from the image, without loading a set; then the box formats.
     void decode_language();
-    // The logo font list changed: store it and format the logo box.
+    // The operator changed the logo font list: store it and format the logo box.
     void logo_font_changed();
 
     // Prompts Edit tab: the page to bring to the front (picSet6 while "Russian" is chosen).
@@ -73,6 +73,7 @@ class PromptPages : public QObject {
     void show_text(int i, const std::string& cp1252);
     void format_box(int i, const BoxFormat& f);
     void fit_glyph_rows();
+    void format_logo_box();
     void open_keyboard();
     void close_keyboard();
     QComboBox* logo_font_list() const;

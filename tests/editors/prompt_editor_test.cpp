@@ -113,6 +113,9 @@ TEST(PromptFormat, LogoFontList) {
     EXPECT_EQ(image[0x03F], 0xA2);
     EXPECT_FALSE(apply_logo_font(image, -1));
     EXPECT_EQ(image[0x03F], 0xA2);
+    EXPECT_EQ(logo_box_format(0)->max_length, 16);
+    EXPECT_EQ(logo_box_format(1)->width_spaces, 22);
+    EXPECT_FALSE(logo_box_format(2));
 }
 
 TEST(PromptLanguage, CodesBothWays) {

@@ -203,6 +203,15 @@ class PromptPagesTest : public QObject {
         font->setCurrentIndex(0);
         QCOMPARE(rig->image.get(mm::kLogoFont), 0);
         QVERIFY(box(0)->font().bold());
+
+        // A stored 1 also reads as "Large Font"; a decode and a resize leave it 1.
+        rig->image.set(mm::kLogoFont, 1);
+        const PagerImage read = rig->image;
+        form->init_ctl();
+        form->resize(form->width() + 50, form->height() + 30);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig->image, read);
+        QVERIFY(box(0)->font().bold());
     }
 
     void germanLoadsItsSetAndTheDecodeDoesNot() {
@@ -225,10 +234,14 @@ class PromptPagesTest : public QObject {
         QVERIFY(!rig->state.in_decode);
         QCOMPARE(box(1)->text(), QString("    NO PAGES"));
         QVERIFY(!box(1)->font().bold());
-        // A code that names no language leaves the list as it was.
+        // A code that names no language shows no entry and loads nothing.
         rig->image[0x03E] = 0x07;
+        const PagerImage unlisted = rig->image;
         form->init_ctl();
-        QCOMPARE(languages()->currentText(), QString("German"));
+        QCOMPARE(languages()->currentIndex(), -1);
+        QCOMPARE(rig->image, unlisted);
+        QVERIFY(!rig->state.in_decode);
+        QCOMPARE(box(1)->text(), QString("    NO PAGES"));
     }
 
     void russianPageAndKeyboard() {
