@@ -1,22 +1,18 @@
 #include "image/table_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "common/atomic_file.h"
+#include "common/regular_file.h"
 
 namespace rv617 {
 namespace {
 
 constexpr std::string_view kIdentity = mm::kModelName;
-
-std::string errno_text(int err) {
-    return std::strerror(err);
-}
 
 // Only a path that is truly not there is missing; one the system will not let us look at (a
 // folder without search permission) is there but unreadable.
@@ -42,80 +38,33 @@ bool has_table_identity(const PagerImage::Bytes& bytes) {
 
 TableRead read_table_file(const std::string& path) {
     TableRead r;
-    std::error_code ec;
-    if (missing(path)) {
-        r.status = TableRead::Status::Missing;
-        return r;
+    const FileRead f = read_regular_file(path, PagerImage::kSize);
+    switch (f.status) {
+        case FileRead::Status::Missing:
+            r.status = TableRead::Status::Missing;
+            return r;
+        case FileRead::Status::Unreadable:
+            r.status = TableRead::Status::Unreadable;
+            r.reason = f.reason;
+            return r;
+        case FileRead::Status::Ok:
+            break;
     }
-    if (std::filesystem::is_directory(path, ec)) {
-        r.status = TableRead::Status::Unreadable;
-        r.reason = errno_text(EISDIR);
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.status = TableRead::Status::Unreadable;
-        r.reason = errno_text(errno);
-        return r;
-    }
-    in.read(reinterpret_cast<char*>(r.bytes.data()), PagerImage::kSize);
-    if (in.bad()) {
-        r.status = TableRead::Status::Unreadable;
-        r.reason = errno_text(errno);
-        r.bytes = {};
-    }
+    std::copy(f.bytes.begin(), f.bytes.end(), r.bytes.begin());
+    r.size = f.size;
     return r;
 }
 
 std::string write_table_file(const std::string& path, const PagerImage& image) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    // Saving over a link writes the file it points to, as writing in place would.
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    if (fs::is_directory(target, ec)) return errno_text(EISDIR);
+    return write_file_atomically(path, image.bytes());
+}
 
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return errno_text(errno);
-
-    // A new table gets the usual permissions; an existing one keeps its own.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-
-    const auto& bytes = image.bytes();
-    std::size_t done = 0;
-    int err = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(tmpl.c_str(), target.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(tmpl.c_str());
-        return errno_text(err);
-    }
-    return {};
+std::string table_size_warning(const std::string& path, std::uint64_t size) {
+    if (size == PagerImage::kSize) return {};
+    const std::string start =
+        "The [" + path + "] holds " + std::to_string(size) + " bytes, not 1024; ";
+    if (size < PagerImage::kSize) return start + "the missing bytes read as 0.";
+    return start + "only its first 1024 bytes were used.";
 }
 
 std::string caption_with_path(const std::string& caption, const std::string& path) {
@@ -139,6 +88,8 @@ bool table_open_path(PagerImage& image, Host& host, const std::string& path) {
         return false;
     }
     image.bytes() = r.bytes;
+    const std::string warning = table_size_warning(path, r.size);
+    if (!warning.empty()) host.tell(warning, Icon::Warning);
     return true;
 }
 
@@ -158,8 +109,10 @@ bool table_open(ProgramState& state, PagerImage& image, Host& host, FileChooser&
         host.tell("This file is not exit!");
         return false;
     }
+    // A refused file is often a good table of something else: Save must not write over it.
+    if (!table_open_path(image, host, *chosen)) return false;
     state.table_path = *chosen;
-    return table_open_path(image, host, *chosen);
+    return true;
 }
 
 bool table_save_as(ProgramState& state, const PagerImage& image, Host& host, FileChooser& files) {
@@ -168,8 +121,9 @@ bool table_save_as(ProgramState& state, const PagerImage& image, Host& host, Fil
     if (exists(*chosen) &&
         !host.ask("This file is arealy exist ! \nAre you sure overwrite this file?"))
         return false;
+    if (!table_save_path(image, host, *chosen)) return false;
     state.table_path = *chosen;
-    return table_save_path(image, host, *chosen);
+    return true;
 }
 
 bool table_save(ProgramState& state, const PagerImage& image, Host& host) {

@@ -1,10 +1,62 @@
 #include "link/backend.h"
 
+#include <stdexcept>
+
 #include "link/bus_trace.h"
 #include "link/direct_port_io.h"
+#include "link/link.h"
 #include "link/ppdev_port_io.h"
 
 namespace rv617 {
+
+namespace {
+
+constexpr std::string_view kDevicePrefix = "/dev/parport";
+
+std::optional<std::uint16_t> address_of(const std::string& text) {
+    if (text.size() < 3 || text.size() > 6 || text.compare(0, 2, "0x") != 0) return std::nullopt;
+    std::uint32_t value = 0;
+    for (std::size_t i = 2; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    if (value == 0) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+bool is_device(const std::string& text) {
+    if (text.size() <= kDevicePrefix.size() || text.compare(0, kDevicePrefix.size(), kDevicePrefix))
+        return false;
+    for (std::size_t i = kDevicePrefix.size(); i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// The base address the operator's --port names, for the backend in use.
+std::uint16_t resolve_port(const LinkOptions& options, PortIo& io) {
+    if (auto address = address_of(options.port)) return *address;
+    {
+        for (const SystemPort& p : io.system_ports())
+            if (p.device == options.port) return p.base;
+        if (options.backend == LinkOptions::Backend::Direct) {
+            PpdevPortIo kernel_list;
+            if (auto base = kernel_list.base_of_device(options.port)) return *base;
+        }
+    }
+    throw std::runtime_error("There is no parallel port " + options.port +
+                             " on this system (see /proc/sys/dev/parport).");
+}
+
+}  // namespace
+
+bool is_port_text(const std::string& text) {
+    return address_of(text).has_value() || is_device(text);
+}
 
 LinkBackend make_port_io(const LinkOptions& options, Clock& clock,
                          const PagerMemory& factory_image) {
@@ -17,12 +69,19 @@ LinkBackend make_port_io(const LinkOptions& options, Clock& clock,
             backend.io = std::make_unique<DirectPortIo>();
             break;
         case LinkOptions::Backend::Simulated: {
-            auto pager = std::make_unique<SimulatedPager>(clock, factory_image, options.sim_file);
+            const std::uint16_t base =
+                options.port.empty() ? kCandidatePorts[0] : address_of(options.port).value_or(0);
+            if (base == 0)
+                throw std::runtime_error(
+                    "The simulated board is placed at an address: use --port=0xADDR.");
+            auto pager =
+                std::make_unique<SimulatedPager>(clock, factory_image, options.sim_file, base);
             backend.pager = pager.get();
             backend.io = std::move(pager);
             break;
         }
     }
+    if (!options.port.empty()) backend.only_port = resolve_port(options, *backend.io);
     if (!options.trace_file.empty()) {
         backend.io = std::make_unique<BusTrace>(std::move(backend.io), clock, options.trace_file);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,18 @@ struct LinkOptions {
     Backend backend = Backend::Ppdev;
     std::string sim_file;    // Simulated: the pager's memory file; empty keeps it in memory only
     std::string trace_file;  // a VCD file to record the bus into; empty for none
+    // Only this port: "/dev/parportN" or "0x" and a hexadecimal base address; empty for the
+    // usual search. The simulated board is placed at an address given this way.
+    std::string port;
 };
+
+// Whether text names a port in one of the two forms above.
+bool is_port_text(const std::string& text);
 
 struct LinkBackend {
     std::unique_ptr<PortIo> io;       // what the Link talks to (the trace, when there is one)
     SimulatedPager* pager = nullptr;  // the simulated pager inside io, when simulating
+    std::optional<std::uint16_t> only_port;  // the base address of LinkOptions::port
 };
 
 // factory_image fills a simulated pager whose memory file does not exist yet. Throws

@@ -26,6 +26,7 @@ class BusTrace final : public PortIo {
     void out(std::uint16_t port, std::uint8_t value) override;
     void release() override { inner_.release(); }
     std::string access_problems() const override { return inner_.access_problems(); }
+    std::vector<SystemPort> system_ports() override { return inner_.system_ports(); }
 
     // Ends the trace with a timestamp after the last edge and closes the file; later accesses
     // still reach the port but are no longer recorded.

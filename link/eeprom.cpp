@@ -92,17 +92,45 @@ bool Link::select_device(int address) {
     return attempts < kSelectAttempts - 1;
 }
 
+// A pager that did not take the word address would send from wherever its counter stands, and
+// one that did not take the read select sends nothing (the bytes would read as 0xFF): neither
+// may pass for data.
+bool Link::address_for_reading(int address) {
+    if (!select_device(address) || !send_byte(word_address(address))) return false;
+    bus_start();
+    return send_byte(static_cast<std::uint8_t>(control_byte(address) | 1));
+}
+
+// Bytes of a pager pulled out mid-read read as 0xFF, and a data line held low reads as
+// acknowledges and zeros; so before a read counts the pager must answer a select once more and
+// the bus must be free after the STOP.
+bool Link::pager_answers(int address) {
+    bus_start();
+    const bool acknowledged = send_byte(control_byte(address));
+    bus_stop();
+    const bool line_free = (read_status() & kSdaLowStatus) == 0;
+    return acknowledged && line_free;
+}
+
+// Acknowledge polling: the EEPROM ignores its select until its write cycle is over.
+bool Link::poll_ready(int address) {
+    bus_start();
+    const std::uint32_t t0 = clock_.millis();
+    for (;;) {
+        if (clock_.millis() - t0 > kPollLimitMs) return false;
+        if (send_byte(control_byte(address))) return true;
+        bus_start();
+    }
+}
+
 std::uint8_t Link::eep_read1(int address) {
     if (address < 0 || address >= kEepromSize) {
         throw std::invalid_argument("EEPROM address " + std::to_string(address) + " out of range");
     }
-    if (!select_device(address)) {
+    if (!address_for_reading(address)) {
         fail("Read error!");
         return 0;
     }
-    send_byte(word_address(address));
-    bus_start();
-    send_byte(static_cast<std::uint8_t>(control_byte(address) | 1));
     const std::uint8_t value = recv_byte(true);
     bus_stop();
     return value;
@@ -118,18 +146,7 @@ bool Link::block_write(std::span<const std::uint8_t> source, int first, int last
                 bus_stop();  // the EEPROM starts writing the page just sent
                 clock_.sleep_ms(kPagePauseMs);
             }
-            // Acknowledge polling: the EEPROM ignores its select until the write cycle is over.
-            bool answered = false;
-            bus_start();
-            const std::uint32_t t0 = clock_.millis();
-            for (;;) {
-                if (clock_.millis() - t0 > kPollLimitMs) break;
-                if (send_byte(control_byte(j))) {
-                    answered = true;
-                    break;
-                }
-                bus_start();
-            }
+            const bool answered = poll_ready(j);
             if (j % kPageSize == 0) report(progress, j);
             if (!answered || !send_byte(word_address(j))) {
                 fail("Write error!");
@@ -140,6 +157,14 @@ bool Link::block_write(std::span<const std::uint8_t> source, int first, int last
             fail("Write error!");
             return false;
         }
+    }
+    // The last page gets its pause and poll like every other, so that what follows (the verify)
+    // finds the write cycle over even on a pager that takes up to the polling limit.
+    bus_stop();
+    clock_.sleep_ms(kPagePauseMs);
+    if (!poll_ready(last)) {
+        fail("Write error!");
+        return false;
     }
     bus_stop();
     return true;
@@ -153,19 +178,20 @@ bool Link::block_read(std::span<std::uint8_t> destination, int first, int last,
     check_range(destination.size(), first, last);
     for (int k = first; k <= last; ++k) {
         if (k == first || k % kPageSize == 0) {
-            if (!select_device(k)) {
+            if (!address_for_reading(k)) {
                 fail("Read error!");
                 return false;
             }
-            send_byte(word_address(k));
-            bus_start();
-            send_byte(static_cast<std::uint8_t>(control_byte(k) | 1));
         }
         const bool page_end = (k + 1) % kPageSize == 0;
         destination[static_cast<std::size_t>(k)] = recv_byte(k == last || page_end);
         if (k != last && page_end) report(progress, k);
     }
     bus_stop();
+    if (!pager_answers(last)) {
+        fail("Read error!");
+        return false;
+    }
     return true;
 }
 
@@ -175,13 +201,10 @@ bool Link::block_verify(std::span<const std::uint8_t> reference, int first, int 
                         const Progress& progress) {
     check_range(reference.size(), first, last);
     state_.op_error = false;
-    if (!select_device(first)) {
+    if (!address_for_reading(first)) {
         fail("Read error!");
         return false;
     }
-    send_byte(word_address(first));
-    bus_start();
-    send_byte(static_cast<std::uint8_t>(control_byte(first) | 1));
     for (int i = first; i < last; ++i) {
         const std::uint8_t b = recv_byte(false);
         if (b != reference[static_cast<std::size_t>(i)]) {
@@ -193,13 +216,18 @@ bool Link::block_verify(std::span<const std::uint8_t> reference, int first, int 
         if (i % kPageSize == 0) report(progress, i);
     }
     const std::uint8_t b = recv_byte(true);
-    if (b == reference[static_cast<std::size_t>(last)]) {
-        host_.tell("Verify Success!");
-    } else {
+    if (b != reference[static_cast<std::size_t>(last)]) {
         fail("Verify Error!");
+        bus_stop();
+        return false;
     }
     bus_stop();
-    return !state_.op_error;
+    if (!pager_answers(last)) {
+        fail("Read error!");
+        return false;
+    }
+    host_.tell("Verify Success!");
+    return true;
 }
 
 }  // namespace rv617

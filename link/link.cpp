@@ -1,6 +1,8 @@
 // The board on the parallel port: line operations, START/STOP, the board probe and the waits.
 #include "link/link.h"
 
+#include <algorithm>
+
 namespace rv617 {
 
 void Link::write_data(std::uint8_t value) {
@@ -76,11 +78,37 @@ bool Link::find_board() {
     // again and the reasons given are those of this search.
     io_.release();
     state_.port.shadow = kLinesReleased;
-    for (std::uint16_t candidate : kCandidatePorts) {
-        state_.port.data_port = candidate;
-        if (probe_port(candidate)) {
-            state_.port.data_port = candidate;
-            state_.port.status_port = static_cast<std::uint16_t>(candidate + 1);
+    state_.probes.clear();
+    std::vector<SystemPort> order;
+    const std::vector<SystemPort> system = io_.system_ports();
+    auto device_of = [&system](std::uint16_t base) {
+        for (const SystemPort& p : system)
+            if (p.base == base) return p.device;
+        return std::string();
+    };
+    if (state_.only_port) {
+        order.push_back({*state_.only_port, device_of(*state_.only_port)});
+    } else {
+        for (std::uint16_t candidate : kCandidatePorts)
+            order.push_back({candidate, device_of(candidate)});
+        // Then the ports the three fixed addresses miss: add-in cards, in the system's order.
+        for (const SystemPort& p : system)
+            if (std::find(kCandidatePorts.begin(), kCandidatePorts.end(), p.base) ==
+                kCandidatePorts.end())
+                order.push_back(p);
+    }
+    std::size_t known = 0;  // problem lines already put down to earlier ports
+    for (const SystemPort& p : order) {
+        state_.port.data_port = p.base;
+        const bool answered = probe_port(p.base);
+        const std::string all = io_.access_problems();
+        std::string mine = all.size() > known ? all.substr(known) : std::string();
+        if (!mine.empty() && mine.front() == '\n') mine.erase(0, 1);
+        known = all.size();
+        state_.probes.push_back({p.base, p.device, answered, mine});
+        if (answered) {
+            state_.port.data_port = p.base;
+            state_.port.status_port = static_cast<std::uint16_t>(p.base + 1);
             return true;
         }
     }

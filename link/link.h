@@ -7,14 +7,17 @@
 // "Verify Success!", all OK boxes without icon), and record failure in LinkState::op_error.
 // find_board shows "The Board is not responding!" (warning icon) when no candidate port answers;
 // its detail text names what kept the ports out of reach when that is something the operator can
-// fix. A transfer that fails leaves the bus without a STOP: the caller sends bus_stop() after
+// fix. A transfer that fails may leave the bus without a STOP: the caller sends bus_stop() after
 // every transfer, failed or not.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "common/host.h"
 #include "link/clock.h"
@@ -43,8 +46,20 @@ struct PortLink {
 };
 
 // Program-wide state of the link and of the operation in progress. The programming layer owns it.
+// One port looked at by the last board search, and what came of it.
+struct PortProbe {
+    std::uint16_t base;
+    std::string device;   // what serves it, when the system said
+    bool answered;        // the board answered there
+    std::string problem;  // why the port could not be used, when something stood in the way
+};
+
 struct LinkState {
     PortLink port;
+    // Look for the board at this base address only (the operator named the port).
+    std::optional<std::uint16_t> only_port;
+    // The ports the last find_board looked at, in order.
+    std::vector<PortProbe> probes;
     bool op_error = false;  // the last transfer failed (cleared by the caller or by a block write)
 };
 
@@ -65,7 +80,8 @@ class Link {
     PortLink& port() { return state_.port; }
 
     // --- Board and lines -------------------------------------------------------------------
-    // Probes the candidate ports in order and selects the first where the board answers.
+    // Probes the candidate ports in order, then every other port the system has (ascending N),
+    // or only LinkState::only_port when it is set, and selects the first where the board answers.
     // Shows "The Board is not responding!" and returns false when none does.
     bool find_board();
     // True when the board answers at this base address (four 50 ms waits).
@@ -103,21 +119,27 @@ class Link {
     bool select_device(int address);
 
     // --- EEPROM transfers ------------------------------------------------------------------
-    // Random read of one byte. On a failed select: "Read error!", op_error set, returns 0, no STOP.
+    // Random read of one byte. When the select, the word address or the read select is not
+    // acknowledged: "Read error!", op_error set, returns 0, no STOP.
     std::uint8_t eep_read1(int address);
     // Writes source[first..last] page by page with acknowledge polling. Clears op_error first.
-    // Progress at every page start that is a multiple of 16. On failure: "Write error!",
-    // op_error set, returns false, no STOP.
+    // Progress at every page start that is a multiple of 16. The last page, too, gets the page
+    // pause and a poll (then STOP), so the pager has finished writing when this returns true.
+    // On failure: "Write error!", op_error set, returns false, no STOP.
     bool block_write(std::span<const std::uint8_t> source, int first, int last,
                      const Progress& progress = {});
     // Reads first..last into destination, one sequential read per page. Progress at the last
-    // byte of each page (not for last itself). On failure: "Read error!", op_error set, returns
-    // false, no STOP. Does not clear op_error.
+    // byte of each page (not for last itself). Every page's select, word address and read select
+    // must be acknowledged, and after the final STOP the pager must still answer a select
+    // (pager_answers). On failure: "Read error!", op_error set, returns false. Does not clear
+    // op_error.
     bool block_read(std::span<std::uint8_t> destination, int first, int last,
                     const Progress& progress = {});
     // Reads first..last in one sequential read and compares with reference, stopping at the
-    // first difference. Clears op_error first. Shows "Verify Success!" or "Verify Error!" (or
-    // "Read error!" on a failed select, then without STOP); progress at multiples of 16.
+    // first difference. Clears op_error first. Shows "Verify Error!" at a difference; "Read
+    // error!" when the select, word address or read select is not acknowledged, or when the
+    // pager no longer answers after the last byte; otherwise "Verify Success!". Progress at
+    // multiples of 16.
     bool block_verify(std::span<const std::uint8_t> reference, int first, int last,
                       const Progress& progress = {});
 
@@ -129,6 +151,12 @@ class Link {
     static constexpr int kSelectAttempts = 10;
 
   private:
+    // Select, word address, repeated START and read select; false unless all were acknowledged.
+    bool address_for_reading(int address);
+    // START, one select that must be acknowledged, STOP; then the data line must read high.
+    bool pager_answers(int address);
+    // START and selects until one is acknowledged (true) or kPollLimitMs have passed.
+    bool poll_ready(int address);
     void write_data(std::uint8_t value);
     void fail(const char* message);
 

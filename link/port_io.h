@@ -4,8 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rv617 {
+
+// A parallel port the system has: its base address and what serves it ("/dev/parport1").
+struct SystemPort {
+    std::uint16_t base;
+    std::string device;
+};
 
 class PortIo {
   public:
@@ -23,6 +30,9 @@ class PortIo {
     // Why ports could not be reached since the last release(), one reason per line, in a form the
     // operator can act on (load a module, fix a permission). Empty when nothing stood in the way.
     virtual std::string access_problems() const { return {}; }
+    // The parallel ports the system has, in the order the system numbers them (add-in cards at
+    // addresses such as 0xD010 among them). Empty when the backend cannot tell.
+    virtual std::vector<SystemPort> system_ports() { return {}; }
 };
 
 }  // namespace rv617

@@ -70,6 +70,33 @@ std::optional<int> PpdevPortIo::port_number(std::uint16_t base) const {
 // The kernel lists each port it drives with its base address in decimal ("888\t1912").
 std::optional<std::pair<std::uint16_t, PpdevPortIo::Register>> PpdevPortIo::locate(
     std::uint16_t port) {
+    scan();
+    for (const auto& [number, base] : ports_) {
+        if (port == base) return std::make_pair(base, Register::Data);
+        if (port == base + 1) return std::make_pair(base, Register::Status);
+        if (port == base + 2) return std::make_pair(base, Register::Control);
+    }
+    return std::nullopt;
+}
+
+std::vector<SystemPort> PpdevPortIo::system_ports() {
+    scan();
+    std::vector<std::pair<int, std::uint16_t>> sorted = ports_;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<SystemPort> out;
+    for (const auto& [number, base] : sorted)
+        out.push_back({base, dev_dir_ + "/parport" + std::to_string(number)});
+    return out;
+}
+
+std::optional<std::uint16_t> PpdevPortIo::base_of_device(const std::string& device) {
+    for (const SystemPort& p : system_ports())
+        if (p.device == device || "/dev/parport" + p.device.substr(dev_dir_.size() + 8) == device)
+            return p.base;
+    return std::nullopt;
+}
+
+void PpdevPortIo::scan() {
     if (!scanned_) {
         scanned_ = true;
         ports_.clear();
@@ -97,12 +124,6 @@ std::optional<std::pair<std::uint16_t, PpdevPortIo::Register>> PpdevPortIo::loca
             }
         }
     }
-    for (const auto& [number, base] : ports_) {
-        if (port == base) return std::make_pair(base, Register::Data);
-        if (port == base + 1) return std::make_pair(base, Register::Status);
-        if (port == base + 2) return std::make_pair(base, Register::Control);
-    }
-    return std::nullopt;
 }
 
 bool PpdevPortIo::reach(std::uint16_t base) {

@@ -30,6 +30,10 @@ class PpdevPortIo final : public PortIo {
 
     // The parportN number serving a base address, from the kernel's list.
     std::optional<int> port_number(std::uint16_t base) const;
+    // Every port of the kernel's list, by ascending N.
+    std::vector<SystemPort> system_ports() override;
+    // The base address of a device such as "/dev/parport1".
+    std::optional<std::uint16_t> base_of_device(const std::string& device);
 
   private:
     enum class Register { Data, Status, Control };
@@ -39,6 +43,7 @@ class PpdevPortIo final : public PortIo {
     void note(std::string problem);
     // Base and register an address falls on, when it belongs to a known port.
     std::optional<std::pair<std::uint16_t, Register>> locate(std::uint16_t port);
+    void scan();
 
     std::string proc_dir_;
     std::string dev_dir_;

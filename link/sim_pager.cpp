@@ -1,16 +1,11 @@
 #include "link/sim_pager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "common/atomic_file.h"
+#include "common/regular_file.h"
 
 namespace rv617 {
 
@@ -26,61 +21,51 @@ SimulatedPager::SimulatedPager(Clock& clock, const PagerMemory& factory_image, s
     : clock_(clock), file_(std::move(file)), base_(base), memory_(factory_image) {
     if (file_.empty()) return;
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec) && !ec) return;  // a new pager, fresh from the factory
     if (std::filesystem::is_directory(file_, ec))
         throw std::runtime_error("Cannot use " + file_ +
                                  " as the pager memory file: it is a folder");
-    std::ifstream in(file_, std::ios::binary);
-    if (!in)
+    const FileRead stored = read_regular_file(file_, memory_.size() + 1);
+    if (stored.status == FileRead::Status::Unreadable) {
         throw std::runtime_error("Cannot open the pager memory file " + file_ + ": " +
-                                 std::strerror(errno));
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != memory_.size()) {
-        throw std::runtime_error("The pager memory file " + file_ + " holds " +
-                                 std::to_string(bytes.size()) + " bytes, not 1024");
+                                 stored.reason);
     }
-    for (std::size_t i = 0; i < memory_.size(); ++i) {
-        memory_[i] = static_cast<std::uint8_t>(bytes[i]);
+    if (stored.status == FileRead::Status::Ok) {
+        if (stored.size != memory_.size()) {
+            throw std::runtime_error("The pager memory file " + file_ + " holds " +
+                                     std::to_string(stored.size) + " bytes, not 1024");
+        }
+        std::copy(stored.bytes.begin(), stored.bytes.end(), memory_.begin());
+    }
+    // Found out now, not after the first write the operator believes is kept.
+    const std::string problem = write_problem(file_);
+    if (!problem.empty()) {
+        throw std::runtime_error("The pager memory file " + file_ + " can not be kept: " + problem);
     }
 }
 
 SimulatedPager::~SimulatedPager() {
+    host_ = nullptr;
     save();
 }
 
 bool SimulatedPager::save() {
     if (file_.empty()) return true;
-    // Written beside the file and renamed over it, so a crash never leaves half a memory behind.
-    std::string temp = file_ + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        save_error_ = "Cannot create " + temp + ": " + std::strerror(errno);
-        return false;
+    // Rewritten after every page: surviving a kill of the program is enough, no disk flush.
+    AtomicWriteOptions options;
+    options.flush = false;
+    const std::string error = write_file_atomically(file_, memory_, options);
+    if (error.empty()) {
+        save_error_.clear();
+        failure_told_ = false;
+        return true;
     }
-    std::size_t done = 0;
-    while (done < memory_.size()) {
-        const ssize_t n = ::write(fd, memory_.data() + done, memory_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+    save_error_ = "Cannot write " + file_ + ": " + error;
+    if (host_ && !failure_told_) {
+        failure_told_ = true;
+        host_->tell("The pager memory file [" + file_ + "] can not be written: " + error,
+                    Icon::Warning);
     }
-    const int write_errno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (done != memory_.size() || !closed) {
-        save_error_ = "Cannot write " + temp + ": " +
-                      std::strerror(done != memory_.size() ? write_errno : errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // mkstemp makes the file private; a memory file is no secret.
-    ::chmod(temp.c_str(), 0644);
-    if (std::rename(temp.c_str(), file_.c_str()) != 0) {
-        save_error_ = "Cannot replace " + file_ + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    save_error_.clear();
-    return true;
+    return false;
 }
 
 std::uint8_t SimulatedPager::inp(std::uint16_t port) {

@@ -7,7 +7,8 @@
 //
 // It also checks the master (clock phases, line changes, START/STOP placement) and can be given
 // faults. Its memory can live in a 1024-byte file that is rewritten after every write cycle and
-// at destruction, so a killed program loses nothing.
+// at destruction, so a killed program loses nothing. A symbolic link as that file has its target
+// rewritten.
 #pragma once
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/host.h"
 #include "link/clock.h"
 #include "link/port_io.h"
 
@@ -54,8 +56,10 @@ struct BusViolation {
 class SimulatedPager final : public PortIo {
   public:
     // file: where the memory lives; empty keeps it in memory only. A missing file starts as a
-    // factory-fresh pager holding factory_image. A file that is not exactly 1024 bytes is refused
-    // (std::runtime_error) rather than overwritten. base: the port the board is plugged into.
+    // factory-fresh pager holding factory_image. A file that is not exactly 1024 bytes, is no
+    // regular file, or could not be kept (a missing or read-only folder, a read-only file) is
+    // refused with std::runtime_error naming it and the reason, and left alone. base: the port
+    // the board is plugged into.
     SimulatedPager(Clock& clock, const PagerMemory& factory_image, std::string file = {},
                    std::uint16_t base = 0x378);
     ~SimulatedPager() override;
@@ -70,11 +74,15 @@ class SimulatedPager final : public PortIo {
     PagerMemory& memory() { return memory_; }
     const PagerMemory& memory() const { return memory_; }
     std::uint16_t base() const { return base_; }
+    std::vector<SystemPort> system_ports() override { return {{base_, "simulated board"}}; }
 
-    // Writes the memory file now (temporary file, then rename). False, with the reason kept in
+    // Writes the memory file now (common/atomic_file.h). False, with the reason kept in
     // save_error(), when that failed; nothing happens without a file.
     bool save();
     const std::string& save_error() const { return save_error_; }
+    // Where a failed save of a write cycle is told (a warning with the reason), once until a save
+    // succeeds again; null for nowhere. The save at destruction tells no one.
+    void report_to(Host* host) { host_ = host; }
 
     const std::vector<BusViolation>& violations() const { return violations_; }
     void clear_violations() { violations_.clear(); }
@@ -146,6 +154,8 @@ class SimulatedPager final : public PortIo {
     int starts_ = 0;
     std::vector<BusViolation> violations_;
     std::string save_error_;
+    Host* host_ = nullptr;
+    bool failure_told_ = false;
 };
 
 }  // namespace rv617

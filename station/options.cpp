@@ -19,6 +19,16 @@ void add_station_options(CLI::App& app, StationOptions& options) {
         "--direct-io", [&options] { options.link.backend = LinkOptions::Backend::Direct; },
         "Drive the parallel port registers directly (ioperm, root only) instead of ppdev");
     direct->excludes(simulate);
+    app.add_option("--port", options.link.port,
+                   "Look for the board at this port only: /dev/parportN or 0xADDR (the "
+                   "simulated board is placed there)")
+        ->type_name("PORT")
+        ->check(
+            [](const std::string& text) {
+                return is_port_text(text) ? std::string()
+                                          : "needs /dev/parportN or 0x and a hexadecimal address";
+            },
+            "PORT");
     app.add_option("--trace", options.link.trace_file,
                    "Record the bus lines (SCL, SDA) into a VCD file")
         ->type_name("FILE");

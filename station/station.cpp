@@ -21,9 +21,15 @@ Station::Station(const StationOptions& options, Host& host)
       sim_clock_(dynamic_cast<SimClock*>(clock_.get())),
       backend_(make_port_io(options.link, *clock_, build_defaults().bytes())),
       link_(*backend_.io, *clock_, host_, link_state_),
-      image_(build_defaults()) {}
+      image_(build_defaults()) {
+    link_state_.only_port = backend_.only_port;
+    // A simulated pager's memory file that stops taking saves is told once, when it happens.
+    if (backend_.pager) backend_.pager->report_to(&host_);
+}
 
-Station::~Station() = default;
+Station::~Station() {
+    if (backend_.pager) backend_.pager->report_to(nullptr);
+}
 
 Station::StartUp Station::start_up(const std::string& app_dir) {
     StartUp out;
@@ -62,14 +68,18 @@ bool Station::pager_command(PagerOp op, const std::function<void()>& run_dialog)
     return true;
 }
 
+// A refused or failed table leaves the current one as it was, so Save never writes over a file
+// that was refused.
 bool Station::open_table(const std::string& path) {
+    if (!table_open_path(image_, host_, path)) return false;
     state_.table_path = path;
-    return table_open_path(image_, host_, path);
+    return true;
 }
 
 bool Station::save_table(const std::string& path) {
+    if (!table_save_path(image_, host_, path)) return false;
     state_.table_path = path;
-    return table_save_path(image_, host_, path);
+    return true;
 }
 
 std::optional<int> Station::band_of_image() {

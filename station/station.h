@@ -59,8 +59,9 @@ class Station {
     bool pager_command(PagerOp op, const std::function<void()>& run_dialog);
 
     // Table files by path, with the menu's messages. open_table: true when the image was replaced
-    // (the caller selects the band from the stored frequency and decodes); the path becomes the
-    // current table. save_table: true when written; the path becomes the current table.
+    // (the caller selects the band from the stored frequency and decodes); only then does the
+    // path become the current table. save_table: true when written; only then does the path
+    // become the current table.
     bool open_table(const std::string& path);
     bool save_table(const std::string& path);
     // After the image was replaced by a read or an open: the band its frequency names, with

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/unprivileged.h"
 #include "editors/factory_image.h"
 
 namespace rv617 {
@@ -85,25 +86,46 @@ TEST_F(TableFiles, SaveAndOpenRoundTripEveryByte) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(TableFiles, WrongIdentityIsDiscardedButBecomesTheTablePath) {
+// A refused file is often a good table of something else: Save must not write over it.
+TEST_F(TableFiles, RefusedOpenChangesNothingNotEvenTheSaveTarget) {
     write_raw(path("zero.tbl"), std::vector<std::uint8_t>(1024, 0));
-    const PagerImage before = image;
-    files.answers = {path("zero.tbl")};
-    EXPECT_FALSE(table_open(state, image, host, files));
-    EXPECT_EQ(image, before);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text,
-              "The [" + path("zero.tbl") + "] is not correct format, the file will discard !");
-    EXPECT_EQ(host.messages[0].title, "RV617T");
-    EXPECT_EQ(state.table_path, path("zero.tbl"));
+    ASSERT_EQ(::mkfifo(path("fifo.tbl").c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"zero.tbl",
+         "The [" + path("zero.tbl") + "] is not correct format, the file will discard !"},
+        {"fifo.tbl", "The [" + path("fifo.tbl") + "] can not be read: Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const PagerImage before = image;
+        host.messages.clear();
+        files.answers = {path(c.name)};
+        EXPECT_FALSE(table_open(state, image, host, files)) << c.name;
+        EXPECT_EQ(image, before);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, c.message);
+        EXPECT_EQ(host.messages[0].title, "RV617T");
+        EXPECT_EQ(state.table_path, path(kDefaultTableName)) << c.name;
+    }
+    EXPECT_TRUE(table_save(state, image, host));
+    EXPECT_EQ(read_raw(path("zero.tbl")), std::vector<std::uint8_t>(1024, 0));
+    EXPECT_EQ(read_raw(path(kDefaultTableName)).size(), 1024u);
 }
 
+// Loaded as they are, with one warning naming the file and its size.
 TEST_F(TableFiles, ShortAndLongFiles) {
     struct Case {
         std::size_t size;
         bool accepted;
+        const char* warning;
     };
-    for (Case c : {Case{1000, true}, Case{2000, true}, Case{997, false}}) {
+    for (Case c :
+         {Case{1000, true, "holds 1000 bytes, not 1024; the missing bytes read as 0."},
+          Case{2000, true, "holds 2000 bytes, not 1024; only its first 1024 bytes were used."},
+          Case{1024, true, nullptr}, Case{997, false, nullptr}}) {
         std::vector<std::uint8_t> bytes(c.size, 0x5A);
         for (std::size_t i = 0; i < 5 && 993 + i < c.size; ++i) bytes[993 + i] = "RV617"[i];
         write_raw(path("f.tbl"), bytes);
@@ -115,10 +137,27 @@ TEST_F(TableFiles, ShortAndLongFiles) {
             EXPECT_EQ(image[999], 0x5A);
             EXPECT_EQ(image[1000], c.size > 1000 ? 0x5A : 0) << c.size;
             EXPECT_EQ(image[1023], c.size > 1000 ? 0x5A : 0) << c.size;
+            if (c.warning) {
+                ASSERT_EQ(host.messages.size(), 1u) << c.size;
+                EXPECT_EQ(host.messages[0].text,
+                          "The [" + path("f.tbl") + "] " + std::string(c.warning));
+                EXPECT_EQ(host.messages[0].icon, Icon::Warning);
+            } else {
+                EXPECT_TRUE(host.messages.empty()) << c.size;
+            }
         } else {
             EXPECT_EQ(host.texts().size(), 1u);
         }
     }
+}
+
+TEST_F(TableFiles, DevicesAreNotOpened) {
+    files.answers = {std::string("/dev/zero")};
+    const PagerImage before = image;
+    EXPECT_FALSE(table_open(state, image, host, files));
+    EXPECT_EQ(host.texts(),
+              std::vector<std::string>{"The [/dev/zero] can not be read: Not a regular file"});
+    EXPECT_EQ(image, before);
 }
 
 TEST_F(TableFiles, MissingFileCancelAndOverwriteQuestion) {
@@ -160,7 +199,7 @@ TEST_F(TableFiles, SaveBeforeAnyOpenWritesTheDefaultTableWithoutAsking) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(TableFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
+TEST_F(TableFiles, FailedSaveAsIsReportedAndKeepsTheTarget) {
     fs::create_directories(dir / "sub");
     files.answers = {(dir / "sub").string()};
     host.answers = {Answer::Yes};
@@ -168,19 +207,54 @@ TEST_F(TableFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
     ASSERT_EQ(host.messages.size(), 2u);  // overwrite question, then the failure
     EXPECT_NE(host.messages[1].text.find("can not be written"), std::string::npos);
 
-    // A folder that cannot take the temporary file: the old table stays whole.
-    write_raw(path("keep.tbl"), std::vector<std::uint8_t>(1024, 0x77));
-    ::chmod(dir.c_str(), 0500);
-    if (::access(dir.c_str(), W_OK) == 0) {
-        ::chmod(dir.c_str(), 0700);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_EQ(state.table_path, path(kDefaultTableName)) << "a failed Save As keeps the target";
+}
+
+// Save As over tables of an ordinary operator (CI runs as root: the saves run as nobody).
+TEST_F(TableFiles, SaveAsRespectsWhatTheOperatorMayWrite) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another owner";
+    const test::Unprivileged me = test::unprivileged_user();
+    fs::create_directories(dir / "mine");
+    fs::create_directories(dir / "theirs");
+    ASSERT_EQ(::chown((dir / "mine").c_str(), me.uid, me.gid), 0);
+    ::chmod(dir.c_str(), 0755);
+    const std::vector<std::uint8_t> old(1024, 0x77);
+    // Someone else's table in the operator's folder, and the operator's table in someone
+    // else's folder.
+    const std::string protected_table = (dir / "mine" / "theirs.tbl").string();
+    const std::string own_table = (dir / "theirs" / "mine.tbl").string();
+    write_raw(protected_table, old);
+    write_raw(own_table, old);
+    ASSERT_EQ(::chown(own_table.c_str(), me.uid, me.gid), 0);
+
+    struct Case {
+        std::string file;
+        std::string result;  // messages, then the table path
+    };
+    for (const Case& c : {
+             Case{protected_table,
+                  "This file is arealy exist ! \nAre you sure overwrite this "
+                  "file?|The [" +
+                      protected_table + "] can not be written: Permission denied|" +
+                      path(kDefaultTableName)},
+             Case{own_table,
+                  "This file is arealy exist ! \nAre you sure overwrite this "
+                  "file?|" +
+                      own_table},
+         }) {
+        const std::string result = test::as_unprivileged([&] {
+            files.answers = {c.file};
+            host.messages.clear();
+            table_save_as(state, image, host, files);
+            std::string out;
+            for (const auto& t : host.texts()) out += t + "|";
+            return out + state.table_path;
+        });
+        EXPECT_EQ(result, c.result);
     }
-    host.messages.clear();
-    state.table_path = path("keep.tbl");
-    EXPECT_FALSE(table_save(state, image, host));
-    ::chmod(dir.c_str(), 0700);
-    EXPECT_EQ(read_raw(path("keep.tbl")), std::vector<std::uint8_t>(1024, 0x77));
-    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(read_raw(protected_table), old);
+    const auto saved = read_raw(own_table);
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), image.bytes().begin()));
 }
 
 TEST_F(TableFiles, UnreadableFileIsReported) {

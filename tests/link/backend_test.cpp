@@ -66,6 +66,39 @@ TEST_F(FactoryTest, EachBackendIsMadeAsAsked) {
     EXPECT_EQ(static_cast<PortIo*>(sim.pager), sim.io.get());
 }
 
+TEST_F(FactoryTest, PortsNamedByTheOperator) {
+    SimClock clock;
+    LinkOptions options;
+    options.backend = B::Simulated;
+    options.port = "0xD010";
+    const LinkBackend sim = make_port_io(options, clock, {});
+    EXPECT_EQ(sim.pager->base(), 0xD010);
+    EXPECT_EQ(sim.only_port, std::optional<std::uint16_t>(0xD010));
+    options.port = "/dev/parport1";
+    EXPECT_THROW(make_port_io(options, clock, {}), std::runtime_error);
+
+    for (const char* good : {"0x378", "0xd010", "/dev/parport0", "/dev/parport12"})
+        EXPECT_TRUE(is_port_text(good)) << good;
+    for (const char* bad : {"", "0x", "0x10000", "378", "/dev/parport", "/dev/lp0", "0xZZ"})
+        EXPECT_FALSE(is_port_text(bad)) << bad;
+}
+
+TEST_F(FactoryTest, KernelPortsByNumberAndDevice) {
+    const auto proc = dir / "proc";
+    write(proc / "parport0" / "base-addr", "888\t1912\n");
+    write(proc / "parport2" / "base-addr", "53264\n");  // 0xD010, an add-in card
+    write(proc / "parport10" / "base-addr", "632\n");
+    PpdevPortIo io(proc.string(), "/dev");
+    const std::vector<SystemPort> ports = io.system_ports();
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[0].base, 0x378);
+    EXPECT_EQ(ports[0].device, "/dev/parport0");
+    EXPECT_EQ(ports[1].base, 0xD010);
+    EXPECT_EQ(ports[2].device, "/dev/parport10");  // by number, not by name
+    EXPECT_EQ(io.base_of_device("/dev/parport2"), std::optional<std::uint16_t>(0xD010));
+    EXPECT_EQ(io.base_of_device("/dev/parport3"), std::nullopt);
+}
+
 TEST_F(FactoryTest, BadFilesAreReportedByName) {
     SimClock clock;
     LinkOptions options;

@@ -119,6 +119,50 @@ TEST_F(BusTraceTest, RandomReadDecodesFromTheTrace) {
     EXPECT_EQ(vcd.samples, 1 /* probe */ + 3 /* acknowledges */ + 8 /* data bits */);
 }
 
+std::string hex_ack(std::uint8_t value, bool ack) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%c", value, ack ? '+' : '-');
+    return text;
+}
+
+// A full write and verify of a good pager, decoded from the trace: 64 page writes, each closed by
+// a STOP; after the last page its pause and one poll; the caller's STOP; the verify's single
+// sequential read; the check that the pager still answers; the caller's STOP.
+TEST_F(BusTraceTest, FullWriteAndVerifyDecodesPageByPage) {
+    SimulatedPager pager(clock, pattern_image(1));
+    const PagerMemory image = pattern_image(6);
+    std::vector<std::int64_t> stop_after_last_page;
+    {
+        BusTrace trace(pager, clock, file);
+        Link link(trace, clock, host, state);
+        ASSERT_TRUE(link.find_board());
+        ASSERT_TRUE(link.block_write(image, 0, 1023));
+        link.bus_stop();
+        ASSERT_TRUE(link.block_verify(image, 0, 1023));
+        link.bus_stop();
+    }
+    std::vector<std::string> expected{"P", "P", "P"};
+    for (int page = 0; page < 64; ++page) {
+        const int a = page * 16;
+        expected.push_back("S");
+        expected.push_back(hex_ack(control_byte(a), true));
+        expected.push_back(hex_ack(static_cast<std::uint8_t>(a & 0xFF), true));
+        for (int i = 0; i < 16; ++i) expected.push_back(hex_ack(image[a + i], true));
+        expected.push_back("P");
+    }
+    for (const char* t : {"S", "A6+", "P", "P", "S", "A0+", "00+", "S", "A1+"}) {
+        expected.push_back(t);
+    }
+    for (int a = 0; a < 1024; ++a) expected.push_back(hex_ack(image[a], a != 1023));
+    for (const char* t : {"P", "S", "A6+", "P", "P"}) expected.push_back(t);
+
+    const Vcd vcd = decode(file);
+    EXPECT_EQ(vcd.traffic, expected);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"Verify Success!"});
+    EXPECT_EQ(pager.write_cycles(), 64);
+    EXPECT_EQ(clock.slept_ms(), 64 * Link::kPagePauseMs);
+}
+
 TEST_F(BusTraceTest, TimestampsAreMicrosecondsOfTheClock) {
     SimulatedPager pager(clock, pattern_image());
     {

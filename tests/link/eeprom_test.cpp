@@ -1,7 +1,10 @@
 // Bytes on the two-wire bus and the EEPROM transfers, against the simulated pager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 #include "link_fixture.h"
 
@@ -24,14 +27,16 @@ TEST_F(EepromTest, FullWriteReadAndVerifyRoundTrip) {
     const int starts_before = pager.starts();
     EXPECT_TRUE(link.block_write(image, 0, 1023, [&](int a) { write_progress.push_back(a); }));
     // The STOP that starts a page's write cycle comes before the pause, so the first poll after
-    // the pause is answered: one START per page.
-    EXPECT_EQ(pager.starts() - starts_before, 64);
+    // the pause is answered: one START per page, and one for the poll after the last page.
+    EXPECT_EQ(pager.starts() - starts_before, 65);
     link.bus_stop();
     EXPECT_FALSE(state.op_error);
     EXPECT_EQ(pager.memory(), image);
-    // 64 pages, the first without a STOP and pause before it, and a STOP after the last byte.
+    // 64 pages, the first without a STOP and pause before it; the last is followed by a STOP,
+    // the pause and a poll, so the write cycle is over when the write returns.
     EXPECT_EQ(pager.write_cycles(), 64);
-    EXPECT_EQ(clock.slept_ms(), 63 * Link::kPagePauseMs);
+    EXPECT_EQ(clock.slept_ms(), 64 * Link::kPagePauseMs);
+    EXPECT_FALSE(pager.busy());
     EXPECT_EQ(write_progress, steps(0, 1008, 16));
     EXPECT_TRUE(host.messages.empty());
 
@@ -62,7 +67,7 @@ TEST_F(EepromTest, WriteStartingInsideAPageSendsAShortFirstPage) {
     link.bus_stop();
     EXPECT_EQ(progress, (std::vector<int>{16, 32}));
     EXPECT_EQ(pager.write_cycles(), 3);  // 5..15, 16..31, 32..40
-    EXPECT_EQ(clock.slept_ms(), 2 * Link::kPagePauseMs);
+    EXPECT_EQ(clock.slept_ms(), 3 * Link::kPagePauseMs);
     for (int a = 0; a < 1024; ++a) {
         const bool inside = a >= 5 && a <= 40;
         EXPECT_EQ(pager.memory()[a], inside ? image[a] : before[a]) << a;
@@ -228,101 +233,197 @@ TEST_F(EepromTest, PollingGivesUpAfterFiveHundredMilliseconds) {
     EXPECT_TRUE(pager.idle());
 }
 
-// Each fault ends the write operation (write, then verify when the write went through) or the
-// read with the message it should, and the caller's STOP leaves the bus idle.
-struct FaultCase {
+// Every fault of the simulated pager against each of the three operations. Each cell ends either
+// with exactly one failure message and op_error set, or with a correct outcome: a read that gives
+// the bytes the pager sends, a write whose verify succeeds with the pager holding the image, a
+// verify that succeeds. The caller's STOP always leaves the master's lines released.
+enum class Op { Read, Write, Verify };
+
+// Bytes each operation puts on the bus before its last data byte is done, on a good pager: a read
+// 64 x (select, word address, read select, 16 data); a write 64 x (select, word address, 16 data)
+// and the last page's poll; a verify select, word address, read select and 1024 data.
+constexpr std::uint64_t kReadBytes = 64 * 19;
+constexpr std::uint64_t kWriteBytes = 64 * 18 + 1;
+constexpr std::uint64_t kVerifyBytes = 3 + 1024;
+
+// Where the verify's (or the read's) last page begins, counted from the operation's first byte.
+std::uint64_t last_page_offset(Op op) {
+    switch (op) {
+        case Op::Read:
+            return 63 * 19 + 3;
+        case Op::Write:
+            return kWriteBytes + 3 + 1008;
+        case Op::Verify:
+            return 3 + 1008;
+    }
+    return 0;
+}
+
+std::uint64_t end_offset(Op op) {
+    switch (op) {
+        case Op::Read:
+            return kReadBytes;
+        case Op::Write:
+            return kWriteBytes + kVerifyBytes;
+        case Op::Verify:
+            return kVerifyBytes;
+    }
+    return 0;
+}
+
+using Outcome = std::optional<std::string>;  // the failure message, or nullopt for correct
+constexpr auto kCorrect = std::nullopt;
+
+struct FaultRow {
     const char* name;
-    std::function<void(SimulatedPager&)> arm;
-    bool reading;  // run a block read instead of write + verify
-    std::vector<std::string> messages;
+    std::function<void(SimulatedPager&, Op)> arm;  // called with bytes_seen() at the start
+    Outcome read, write, verify;
     bool bus_idles = true;  // false where a stuck line keeps the bus from idling
+
+    const Outcome& expected(Op op) const {
+        return op == Op::Read ? read : op == Op::Write ? write : verify;
+    }
 };
 
-class FaultTest : public SimLinkTest, public ::testing::WithParamInterface<FaultCase> {};
+// A pager memory and an image whose last page is erased, as unused areas are: bytes a pulled
+// pager sends (all ones) then look like good data there.
+PagerMemory erased_tail(PagerMemory m) {
+    std::fill(m.end() - 16, m.end(), 0xFF);
+    return m;
+}
 
-TEST_P(FaultTest, EndsWithItsMessageAndAnIdleBus) {
-    const FaultCase& c = GetParam();
-    c.arm(pager);
-    if (c.reading) {
-        PagerMemory read{};
-        link.block_read(read, 0, 1023);
-        link.bus_stop();
-    } else {
-        write_and_verify(pattern_image(5));
+class FaultTest : public SimLinkTest,
+                  public ::testing::WithParamInterface<std::tuple<FaultRow, Op>> {};
+
+TEST_P(FaultTest, EndsWithAFailureOrACorrectOutcome) {
+    const auto& [row, op] = GetParam();
+    pager.memory() = erased_tail(pattern_image(1));
+    const PagerMemory reference = pager.memory();
+    const PagerMemory image = erased_tail(pattern_image(5));
+    row.arm(pager, op);
+    // What the pager sends when read: its memory as armed, with a flipped bit where one is set.
+    PagerMemory sent = pager.memory();
+    if (pager.faults.flip_address) sent[*pager.faults.flip_address] ^= pager.faults.flip_mask;
+
+    PagerMemory read{};
+    switch (op) {
+        case Op::Read:
+            link.block_read(read, 0, 1023);
+            link.bus_stop();
+            break;
+        case Op::Write:
+            write_and_verify(image);
+            break;
+        case Op::Verify:
+            link.block_verify(reference, 0, 1023);
+            link.bus_stop();
+            break;
     }
-    EXPECT_EQ(host.texts(), c.messages);
-    EXPECT_TRUE(state.op_error);
+
+    const Outcome& expected = row.expected(op);
+    if (expected) {
+        EXPECT_EQ(host.texts(), std::vector<std::string>{*expected});
+        EXPECT_TRUE(state.op_error);
+    } else {
+        EXPECT_FALSE(state.op_error);
+        if (op == Op::Read) {
+            EXPECT_TRUE(host.messages.empty()) << host.texts().front();
+            EXPECT_EQ(read, sent);
+        } else {
+            EXPECT_EQ(host.texts(), std::vector<std::string>{"Verify Success!"});
+            EXPECT_EQ(pager.memory(), op == Op::Write ? image : reference);
+        }
+    }
     EXPECT_EQ(state.port.shadow, kLinesReleased);
     EXPECT_EQ(pager.inp(0x378), kLinesReleased) << "the master has let go of both lines";
     // A stuck line looks to the EEPROM like a START without end; only the free lines can idle.
-    if (c.bus_idles) {
+    if (row.bus_idles) {
         EXPECT_TRUE(pager.idle());
         EXPECT_TRUE(pager.scl() && pager.sda());
         for (const auto& v : pager.violations()) ADD_FAILURE() << v.what;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FaultTest,
-    ::testing::Values(
-        FaultCase{"NoAckOfTheWordAddress",
-                  [](SimulatedPager& p) { p.faults.nack_byte = p.bytes_seen() + 1; },
-                  false,
-                  {"Write error!"}},
-        FaultCase{"NoAckOfADataByte",
-                  [](SimulatedPager& p) { p.faults.nack_byte = p.bytes_seen() + 2 + 300; },
-                  false,
-                  {"Write error!"}},
-        FaultCase{"NoAckOfASelectWhileWriting",
-                  [](SimulatedPager& p) { p.faults.refuse_selects = 1'000'000; },
-                  false,
-                  {"Write error!"}},
-        FaultCase{"NoAckOfASelectWhileReading",
-                  [](SimulatedPager& p) { p.faults.refuse_selects = 10; },
-                  true,
-                  {"Read error!"}},
-        FaultCase{"ClockStuckLow",
-                  [](SimulatedPager& p) { p.faults.stuck = SimFaults::Stuck::SclLow; },
-                  false,
-                  {"Write error!"},
-                  false},
-        FaultCase{"DataStuckLow",
-                  [](SimulatedPager& p) { p.faults.stuck = SimFaults::Stuck::SdaLow; },
-                  false,
-                  {"Verify Error!"},
-                  false},
-        FaultCase{"FlippedBitOnRead",
-                  [](SimulatedPager& p) {
-                      p.faults.flip_address = 700;
-                      p.faults.flip_mask = 0x10;
-                  },
-                  false,
-                  {"Verify Error!"}},
-        FaultCase{"PagerRemovedWhileWriting",
-                  [](SimulatedPager& p) { p.faults.remove_after_bytes = p.bytes_seen() + 300; },
-                  false,
-                  {"Write error!"}},
-        FaultCase{
-            "PagerRemovedWhileVerifying",
-            // 64 pages of 18 bytes are written; the verify loses the pager after 500 bytes
-            [](SimulatedPager& p) { p.faults.remove_after_bytes = p.bytes_seen() + 64 * 18 + 500; },
-            false,
-            {"Verify Error!"}},
-        FaultCase{"PagerRemovedWhileReading",
-                  [](SimulatedPager& p) { p.faults.remove_after_bytes = p.bytes_seen() + 200; },
-                  true,
-                  {"Read error!"}},
-        FaultCase{"WriteCycleBeyondThePollingLimit",
-                  [](SimulatedPager& p) { p.faults.write_cycle_us = 600'000; },
-                  false,
-                  {"Write error!"}},
-        // The verify right after the write has only its ten select attempts (under 8 ms) to
-        // wait out the last page's write cycle.
-        FaultCase{"WriteCycleLongerThanTheVerifyWaits",
-                  [](SimulatedPager& p) { p.faults.write_cycle_us = 20'000; },
-                  false,
-                  {"Read error!"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Arms the fault at this many bytes after the operation's first.
+std::uint64_t at(const SimulatedPager& p, std::uint64_t offset) {
+    return p.bytes_seen() + offset;
+}
+
+const FaultRow kFaultRows[] = {
+    {"SelectRefusedThreeTimes", [](SimulatedPager& p, Op) { p.faults.refuse_selects = 3; },
+     kCorrect, kCorrect, kCorrect},
+    // The write's polling waits for it; the reading transfers give up at the tenth attempt.
+    {"SelectAnsweredOnTheTenthAttempt", [](SimulatedPager& p, Op) { p.faults.refuse_selects = 9; },
+     "Read error!", kCorrect, "Read error!"},
+    {"SelectNeverAnswered", [](SimulatedPager& p, Op) { p.faults.refuse_selects = 1'000'000; },
+     "Read error!", "Write error!", "Read error!"},
+    {"FirstWordAddressNotTaken", [](SimulatedPager& p, Op) { p.faults.nack_byte = at(p, 1); },
+     "Read error!", "Write error!", "Read error!"},
+    // Reading: the read select of the first page. Writing: the first data byte.
+    {"ThirdByteNotTaken", [](SimulatedPager& p, Op) { p.faults.nack_byte = at(p, 2); },
+     "Read error!", "Write error!", "Read error!"},
+    // Reading: the read select of page 10. Writing: a data byte. Verifying: a byte the pager
+    // sends, which it cannot refuse.
+    {"ReadSelectOfPageTenNotTaken",
+     [](SimulatedPager& p, Op) { p.faults.nack_byte = at(p, 10 * 19 + 2); }, "Read error!",
+     "Write error!", kCorrect},
+    // The word address of page 10 in a read.
+    {"WordAddressOfPageTenNotTaken",
+     [](SimulatedPager& p, Op) { p.faults.nack_byte = at(p, 10 * 19 + 1); }, "Read error!",
+     "Write error!", kCorrect},
+    // Writing: a data byte of page 16. Reading: a byte the pager sends.
+    {"DataByteNotTaken", [](SimulatedPager& p, Op) { p.faults.nack_byte = at(p, 2 + 300); },
+     kCorrect, "Write error!", kCorrect},
+    {"ClockStuckLow", [](SimulatedPager& p, Op) { p.faults.stuck = SimFaults::Stuck::SclLow; },
+     "Read error!", "Write error!", "Read error!", false},
+    // Every acknowledge reads as given and every byte as zero; the bus never comes free.
+    {"DataStuckLow", [](SimulatedPager& p, Op) { p.faults.stuck = SimFaults::Stuck::SdaLow; },
+     "Read error!", "Verify Error!", "Verify Error!", false},
+    // A read gives what the pager sends; comparing finds the difference.
+    {"FlippedBitOnRead",
+     [](SimulatedPager& p, Op) {
+         p.faults.flip_address = 700;
+         p.faults.flip_mask = 0x10;
+     },
+     kCorrect, "Verify Error!", "Verify Error!"},
+    {"PagerRemovedEarly", [](SimulatedPager& p, Op) { p.faults.remove_after_bytes = at(p, 300); },
+     "Read error!", "Write error!", "Verify Error!"},
+    // The verify after a write loses the pager after 500 of its bytes.
+    {"PagerRemovedWhileVerifyingAWrite",
+     [](SimulatedPager& p, Op) { p.faults.remove_after_bytes = at(p, kWriteBytes + 500); },
+     kCorrect,  // a read or verify alone is over before then
+     "Verify Error!", kCorrect},
+    // Pulled out during the last page, which holds other bytes than the erased ones the image
+    // expects: the rest reads as all ones, which matches the image.
+    {"PagerRemovedDuringTheLastPage",
+     [](SimulatedPager& p, Op op) {
+         std::fill(p.memory().end() - 8, p.memory().end(), 0x00);
+         p.faults.remove_after_bytes = at(p, last_page_offset(op) + 8);
+     },
+     "Read error!", "Read error!", "Read error!"},
+    {"PagerRemovedAfterTheLastByte",
+     [](SimulatedPager& p, Op op) { p.faults.remove_after_bytes = at(p, end_offset(op)); },
+     "Read error!", "Read error!", "Read error!"},
+    {"WriteCycleBeyondThePollingLimit",
+     [](SimulatedPager& p, Op) { p.faults.write_cycle_us = 600'000; }, kCorrect, "Write error!",
+     kCorrect},
+    // The slowest the 24C08 family allows, and slower: the last page waits like the others.
+    {"WriteCycleOfTenMilliseconds", [](SimulatedPager& p, Op) { p.faults.write_cycle_us = 10'000; },
+     kCorrect, kCorrect, kCorrect},
+    {"WriteCycleOfTwentyMilliseconds",
+     [](SimulatedPager& p, Op) { p.faults.write_cycle_us = 20'000; }, kCorrect, kCorrect, kCorrect},
+};
+
+std::string cell_name(const ::testing::TestParamInfo<std::tuple<FaultRow, Op>>& info) {
+    static constexpr const char* kOps[] = {"Read", "Write", "Verify"};
+    return std::string(std::get<0>(info.param).name) + "_" +
+           kOps[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTest,
+                         ::testing::Combine(::testing::ValuesIn(kFaultRows),
+                                            ::testing::Values(Op::Read, Op::Write, Op::Verify)),
+                         cell_name);
 
 // Writes and reads keep every clock phase at 25 us or more even on a clock that reads coarsely.
 TEST_F(EepromTest, NoViolationOnACoarseCounter) {

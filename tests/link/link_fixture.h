@@ -25,6 +25,7 @@ struct PortAccess {
 class RecordingPort final : public PortIo {
   public:
     RecordingPort(PortIo& inner, const Clock& clock) : inner_(inner), clock_(clock) {}
+    std::vector<SystemPort> system_ports() override { return inner_.system_ports(); }
     std::uint8_t inp(std::uint16_t port) override {
         const std::uint8_t v = inner_.inp(port);
         log.push_back({port, v, false, clock_.now_ns()});

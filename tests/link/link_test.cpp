@@ -66,6 +66,34 @@ INSTANTIATE_TEST_SUITE_P(
                           "Absent", std::nullopt, false, 0x3BC, 0x1234, {0x378, 0x278, 0x3BC}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An add-in card's port is looked at after the three fixed addresses, each with its waits; the
+// operator can also name the one port to use.
+TEST(Probe, APortOfTheSystemBeyondTheFixedThree) {
+    for (bool only : {false, true}) {
+        SimClock clock;
+        RecordingHost host;
+        LinkState state;
+        if (only) state.only_port = 0xD010;
+        SimulatedPager board(clock, pattern_image(), "", 0xD010);
+        RecordingPort port(board, clock);
+        Link link(port, clock, host, state);
+        ASSERT_TRUE(link.find_board()) << only;
+        EXPECT_EQ(state.port.data_port, 0xD010);
+        EXPECT_EQ(state.port.status_port, 0xD011);
+        EXPECT_TRUE(host.messages.empty());
+        std::vector<std::uint16_t> looked;
+        for (const PortProbe& p : state.probes) looked.push_back(p.base);
+        const std::vector<std::uint16_t> expected =
+            only ? std::vector<std::uint16_t>{0xD010}
+                 : std::vector<std::uint16_t>{0x378, 0x278, 0x3BC, 0xD010};
+        EXPECT_EQ(looked, expected);
+        EXPECT_TRUE(state.probes.back().answered);
+        EXPECT_EQ(state.probes.back().device, "simulated board");
+        EXPECT_EQ(port.touched(0x378), !only);
+        EXPECT_GE(clock.now_ns(), static_cast<std::int64_t>(expected.size()) * 200'000'000);
+    }
+}
+
 // The probe of an empty 0x378 writes its STOPs and line changes there before moving on.
 TEST(Probe, EmptyPortGetsTheFullProbeSequence) {
     SimClock clock;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "common/unprivileged.h"
 #include "link_fixture.h"
 
 namespace rv617::test {
@@ -294,10 +296,94 @@ TEST_F(MemoryFileTest, AFolderIsRefusedByName) {
     }
 }
 
-TEST_F(MemoryFileTest, UnwritableFileIsReportedNotFatal) {
-    SimulatedPager pager(clock, pattern_image(), (dir / "missing-dir" / "pager.bin").string());
+// A memory file that could not be kept is found out at start, before any write the operator
+// would believe kept.
+TEST_F(MemoryFileTest, FileThatCannotBeKeptIsRefusedAtStart) {
+    const std::string missing_folder = (dir / "missing-dir" / "pager.bin").string();
+    try {
+        SimulatedPager pager(clock, pattern_image(), missing_folder);
+        ADD_FAILURE() << "started without a folder for its memory";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "The pager memory file " + missing_folder +
+                                             " can not be kept: No such file or directory");
+    }
+    ASSERT_EQ(::mkfifo((dir / "fifo.bin").c_str(), 0644), 0);
+    EXPECT_THROW(SimulatedPager(clock, pattern_image(), (dir / "fifo.bin").string()),
+                 std::runtime_error);
+
+    // As an ordinary user: a folder of someone else, and a read-only file of the user's own.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another owner";
+    const Unprivileged me = unprivileged_user();
+    ::chmod(dir.c_str(), 0755);
+    std::filesystem::create_directories(dir / "mine");
+    ASSERT_EQ(::chown((dir / "mine").c_str(), me.uid, me.gid), 0);
+    const PagerMemory stored = pattern_image(3);
+    const std::string read_only = (dir / "mine" / "pager.bin").string();
+    file = read_only;
+    write_file(std::vector<std::uint8_t>(stored.begin(), stored.end()));
+    ASSERT_EQ(::chown(read_only.c_str(), me.uid, me.gid), 0);
+    ::chmod(read_only.c_str(), 0444);
+    for (const std::string& f : {(dir / "pager.bin").string(), read_only}) {
+        const std::string result = as_unprivileged([&] {
+            try {
+                SimClock c;
+                SimulatedPager pager(c, pattern_image(), f);
+                return std::string("started");
+            } catch (const std::runtime_error& e) {
+                return std::string(e.what());
+            }
+        });
+        EXPECT_EQ(result, "The pager memory file " + f + " can not be kept: Permission denied");
+    }
+    EXPECT_EQ(read_file(), stored);
+}
+
+// A save that fails later (the folder removed under the running program) tells its reason once.
+TEST_F(MemoryFileTest, LaterFailedSaveIsToldOnce) {
+    std::filesystem::create_directories(dir / "sub");
+    file = (dir / "sub" / "pager.bin").string();
+    SimulatedPager pager(clock, pattern_image(), file);
+    pager.report_to(&host);
+    Link link(pager, clock, host, state);
+    ASSERT_TRUE(link.find_board());
+    std::filesystem::remove_all(dir / "sub");
+    const PagerMemory image = pattern_image(8);
+    link.block_write(image, 0, 63);  // four write cycles, four failed saves
+    link.bus_stop();
+    EXPECT_EQ(pager.write_cycles(), 4);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "The pager memory file [" + file + "] can not be written: No such file or directory");
+    EXPECT_EQ(host.messages[0].icon, Icon::Warning);
     EXPECT_FALSE(pager.save());
-    EXPECT_NE(pager.save_error().find("missing-dir"), std::string::npos);
+    EXPECT_NE(pager.save_error().find("No such file or directory"), std::string::npos);
+
+    // Once saves work again, a new failure is told again.
+    std::filesystem::create_directories(dir / "sub");
+    EXPECT_TRUE(pager.save());
+    std::filesystem::remove_all(dir / "sub");
+    EXPECT_FALSE(pager.save());
+    EXPECT_EQ(host.messages.size(), 2u);
+    pager.report_to(nullptr);
+}
+
+TEST_F(MemoryFileTest, LinkHasItsTargetWritten) {
+    std::filesystem::create_directories(dir / "real");
+    const PagerMemory stored = pattern_image(2);
+    file = (dir / "real" / "pager.bin").string();
+    write_file(std::vector<std::uint8_t>(stored.begin(), stored.end()));
+    const std::string link_path = (dir / "pager-link.bin").string();
+    ASSERT_EQ(::symlink("real/pager.bin", link_path.c_str()), 0);
+    {
+        SimulatedPager pager(clock, pattern_image(0), link_path);
+        EXPECT_EQ(pager.memory(), stored);
+        pager.memory()[7] = 0x42;
+        EXPECT_TRUE(pager.save());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link_path));
+    PagerMemory expected = stored;
+    expected[7] = 0x42;
+    EXPECT_EQ(read_file(), expected);
 }
 
 }  // namespace

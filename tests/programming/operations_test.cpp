@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editors/capcode.h"
 #include "editors/factory_image.h"
 #include "link/clock.h"
@@ -248,6 +250,52 @@ TEST_F(Operations, FailedBlockReadRestoresTheImage) {
     EXPECT_EQ(texts(), std::vector<std::string>{"Read error!"});
     EXPECT_EQ(image, build_defaults());
     EXPECT_TRUE(programmer.op_error());
+}
+
+// A read that loses bytes on the way fails and puts the image back, whatever the bytes looked
+// like. The read starts with 14 random reads of four bytes each (select, word address, read
+// select, data), then reads 64 pages of 19 bytes.
+TEST_F(Operations, ReadThatLosesBytesRestoresTheImage) {
+    constexpr std::uint64_t kPages = 14 * 4;
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedPager&)> arm;
+    };
+    const Case cases[] = {
+        {"read select of page 5 not taken",
+         [](SimulatedPager& p) { p.faults.nack_byte = p.bytes_seen() + kPages + 5 * 19 + 2; }},
+        {"pulled out during the last page",
+         [](SimulatedPager& p) {
+             p.faults.remove_after_bytes = p.bytes_seen() + kPages + 63 * 19 + 3 + 4;
+         }},
+        {"pulled out after the last byte",
+         [](SimulatedPager& p) {
+             p.faults.remove_after_bytes = p.bytes_seen() + kPages + 64 * 19;
+         }},
+    };
+    for (const Case& c : cases) {
+        SimulatedPager fresh(clock, build_defaults().bytes());
+        fresh.memory()[0x200] = 0x5A;
+        Link fresh_link(fresh, clock, host, link_state);
+        Programmer p(fresh_link, state, image, host, editors, progress);
+        ASSERT_TRUE(fresh_link.find_board());
+        host.messages.clear();
+        c.arm(fresh);
+        EXPECT_FALSE(p.eep_readall(0, 1023)) << c.name;
+        fresh_link.bus_stop();
+        EXPECT_EQ(texts(), std::vector<std::string>{"Read error!"}) << c.name;
+        EXPECT_EQ(image, build_defaults()) << c.name;
+        EXPECT_TRUE(p.op_error()) << c.name;
+    }
+}
+
+// A pager that takes the slowest write cycle its family allows still verifies after a write.
+TEST_F(Operations, WriteToASlowPagerVerifies) {
+    pager.faults.write_cycle_us = 10'000;
+    image[0x3FF] = 0x42;
+    EXPECT_FALSE(programmer.start(PagerOp::Write));
+    EXPECT_EQ(texts(), std::vector<std::string>{"Verify Success!"});
+    EXPECT_EQ(pager.memory(), image.bytes());
 }
 
 TEST_F(Operations, VerifyAloneAndNoBoard) {

@@ -69,6 +69,23 @@ TEST(Options, HelpAndVersionStopWithSuccess) {
     }
 }
 
+TEST(Options, PortInEitherForm) {
+    for (const char* arg : {"--port=/dev/parport1", "--port=0xD010", "--port=lpt1"}) {
+        StationOptions options;
+        CLI::App app("test", "rv617t");
+        add_station_options(app, options);
+        const char* argv[] = {"rv617t", arg};
+        testing::internal::CaptureStderr();
+        const ParseOutcome out = parse_command_line(app, 2, argv);
+        testing::internal::GetCapturedStderr();
+        const bool good = std::string(arg) != "--port=lpt1";
+        EXPECT_EQ(out.proceed, good) << arg;
+        if (good) {
+            EXPECT_EQ(options.link.port, std::string(arg).substr(7)) << arg;
+        }
+    }
+}
+
 TEST(Options, SimulatorAndDirectIoExcludeEachOther) {
     StationOptions options;
     CLI::App app("test", "rv617t");

@@ -113,5 +113,47 @@ TEST_F(StationTest, TablesByPathBecomeTheCurrentTable) {
     EXPECT_NE(host.messages[0].text.find("is not correct format"), std::string::npos);
 }
 
+// A refused table, or one that could not be written, leaves the current table as it was: the
+// start-up's default.tbl stays the file Save writes.
+TEST_F(StationTest, RefusedTablesKeepTheCurrentTable) {
+    station.start_up(dir.string());
+    const std::string default_table = (dir / kDefaultTableName).string();
+    ASSERT_EQ(station.state().table_path, default_table);
+    std::ofstream(dir / "foreign.tbl", std::ios::binary) << std::string(1024, 'x');
+    fs::create_directories(dir / "folder.tbl");
+    host.messages.clear();
+    EXPECT_FALSE(station.open_table((dir / "foreign.tbl").string()));
+    EXPECT_FALSE(station.open_table((dir / "folder.tbl").string()));
+    EXPECT_FALSE(station.save_table((dir / "folder.tbl").string()));
+    EXPECT_FALSE(station.save_table((dir / "missing" / "a.tbl").string()));
+    EXPECT_EQ(host.messages.size(), 4u);
+    EXPECT_EQ(station.state().table_path, default_table);
+}
+
+// A simulated pager whose memory file stops taking saves tells the operator once.
+TEST(StationSimulator, FailedMemorySaveIsTold) {
+    char name[] = "/tmp/rv617-station-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const fs::path dir = name;
+    fs::create_directories(dir / "sub");
+    const std::string file = (dir / "sub" / "pager.bin").string();
+    StationOptions o = simulated();
+    o.link.sim_file = file;
+    RecordingHost host;
+    {
+        Station station(o, host);
+        station.start_up(dir.string());
+        host.messages.clear();
+        fs::remove_all(dir / "sub");
+        ASSERT_TRUE(station.link().find_board());
+        station.link().block_write(station.image().bytes(), 0, 31);
+        station.link().bus_stop();
+    }
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "The pager memory file [" + file + "] can not be written: No such file or directory");
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace rv617
