@@ -37,4 +37,36 @@ std::string cp1252_to_utf8(std::string_view bytes) {
     return out;
 }
 
+std::optional<std::uint8_t> unicode_to_cp1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<std::uint8_t>(c);
+    for (std::size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == c) return static_cast<std::uint8_t>(0x80 + i);
+    return std::nullopt;
+}
+
+std::string utf8_to_cp1252(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<std::uint8_t>(utf8[i++]);
+        int extra = 0;
+        char32_t c = b;
+        if (b >= 0xF0) {
+            extra = 3;
+            c = b & 0x07;
+        } else if (b >= 0xE0) {
+            extra = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xC0) {
+            extra = 1;
+            c = b & 0x1F;
+        } else if (b >= 0x80) {
+            c = 0xFFFD;  // a stray continuation byte
+        }
+        for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
+            c = (c << 6) | (static_cast<std::uint8_t>(utf8[i]) & 0x3F);
+        out.push_back(static_cast<char>(unicode_to_cp1252(c).value_or('?')));
+    }
+    return out;
+}
+
 }  // namespace rv617

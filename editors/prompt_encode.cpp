@@ -1,6 +1,8 @@
 #include "editors/prompt_encode.h"
 
-#include "editors/prompt_tables.h"
+#include <algorithm>
+
+#include "image/memory_map.h"
 
 namespace rv617 {
 namespace {
@@ -16,7 +18,7 @@ std::string trim(const std::string& s) {
 PromptStore store_prompt(PagerImage& image, int k, const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     const std::size_t lead_total = first == std::string::npos ? text.size() : first;
-    if (text.size() - lead_total > static_cast<std::size_t>(kSlotTextSize))
+    if (text.size() - lead_total > static_cast<std::size_t>(mm::kSlotTextLength))
         return PromptStore::TooLong;
 
     // The attribute holds at most 15 leading spaces; more go into the text itself.
@@ -26,22 +28,28 @@ PromptStore store_prompt(PagerImage& image, int k, const std::string& text) {
         extra.assign(static_cast<std::size_t>(lead - 15), ' ');
         lead = 15;
     }
-    const int slot = prompt_slot_address(k);
-    image[slot] = static_cast<std::uint8_t>(lead | (image[slot] & 0xF0));
+    image.set(mm::prompt_lead(k), static_cast<std::uint8_t>(lead));  // the flag bits stay
 
     std::string t = extra + trim(text);
-    if (trim(t).empty()) {
+    if (t.empty()) {
         t = " ";
-        if (k == 0) image.set(mm::kLogoMode, 0);  // no logo
-    } else if (k == 0) {
+        if (k == mm::kLogoPrompt) image.set(mm::kLogoMode, 0);  // no logo
+    } else if (k == mm::kLogoPrompt) {
         image.set(mm::kLogoMode, 2);
     }
-    // The extra spaces and the text together never pass the 18-byte field: keep what fits.
-    if (t.size() > static_cast<std::size_t>(kSlotTextSize)) t.resize(kSlotTextSize);
-    image[slot + 1] = static_cast<std::uint8_t>(t.size());
-    for (std::size_t i = 0; i < t.size(); ++i)
-        image[slot + 2 + static_cast<int>(i)] = static_cast<std::uint8_t>(t[i]);
+    // The extra spaces and the text together never pass the 18-byte field (a box holds at most
+    // 21 characters, so only text set from outside can get here): keep what fits.
+    if (t.size() > static_cast<std::size_t>(mm::kSlotTextLength)) t.resize(mm::kSlotTextLength);
+    image.set(mm::prompt_length(k), static_cast<std::uint8_t>(t.size()));
+    // Bytes after the new text keep their old values.
+    std::copy(t.begin(), t.end(), image.region(mm::prompt_text(k)).begin());
     return PromptStore::Stored;
+}
+
+bool leave_prompt_box(PagerImage& image, Host& host, int k, const std::string& text) {
+    if (store_prompt(image, k, text) == PromptStore::Stored) return true;
+    host.tell(kPromptTooLong);
+    return false;
 }
 
 std::string align_left(const std::string& text) {

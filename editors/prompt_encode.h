@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/host.h"
 #include "image/pager_image.h"
 
 namespace rv617 {
@@ -18,7 +19,12 @@ enum class PromptStore { Stored, TooLong };
 // leading spaces has more than 18 characters; the image is then unchanged.
 PromptStore store_prompt(PagerImage& image, int k, const std::string& text);
 
-// The alignment buttons of a prompt box with the given maximum length.
+// A prompt box was left: stores its text, or tells the operator why not (the box then keeps the
+// focus and its text). True when stored.
+bool leave_prompt_box(PagerImage& image, Host& host, int k, const std::string& text);
+
+// The alignment buttons of a prompt box with the given maximum length. A text already longer
+// than the box gets no padding.
 std::string align_left(const std::string& text);
 std::string align_center(const std::string& text, int max_length);
 std::string align_right(const std::string& text, int max_length);

@@ -123,6 +123,31 @@ inline constexpr int kLogoSlot = 0x100;
 // Both text regions, in the order the character translation walks them.
 inline constexpr std::array<Region, 2> kPromptRegions{kPromptRegionA, kPromptRegionB};
 
+// --- Prompt editor: the parts of one slot, and the rows of the Russian glyph page --------------
+// Attribute low nibble: spaces shown before the text; high nibble: flags the editor carries.
+constexpr BitField prompt_lead(int k) {
+    return {prompt_slot(k), 0, 4};
+}
+constexpr ByteField prompt_attribute(int k) {
+    return {prompt_slot(k)};
+}
+constexpr ByteField prompt_length(int k) {
+    return {prompt_slot(k) + 1};
+}
+// The 18-byte text field; only the first `length` bytes are shown by the pager.
+constexpr Region prompt_text(int k) {
+    return {prompt_slot(k) + 2, kSlotTextLength};
+}
+constexpr Region prompt_slot_bytes(int k) {
+    return {prompt_slot(k), kSlotSize};
+}
+inline constexpr int kLogoPrompt = 0;  // slot 0 is the power-up logo
+// Row r (0..29) of the Russian page edits prompt r + 1.
+inline constexpr int kGlyphRows = kPromptSlots - 1;
+constexpr int glyph_row_prompt(int r) {
+    return r + 1;
+}
+
 // --- Capcodes and function bits ----------------------------------------------------------------
 inline constexpr int kCapcodes = 6;
 // Capcode box i (0..5 for capcodes 1..6): three big-endian bytes, bit 7 of the first = enabled,

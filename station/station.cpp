@@ -1,7 +1,7 @@
 #include "station/station.h"
 
 #include "editors/factory_image.h"
-#include "editors/prompt_encode.h"
+#include "editors/prompt_editor.h"
 #include "image/table_file.h"
 #include "programming/char_translation.h"
 
@@ -43,7 +43,7 @@ Station::StartUp Station::start_up(const std::string& app_dir) {
     image_ = build_defaults();
     out.band = band_change(image_, state_, 0, host_);
     // The logo box shows the centred logo; the slot follows from it.
-    store_prompt(image_, 0, align_center("VESPER", kLargePromptLength));
+    store_start_up_logo(image_, state_);
     state_.contrast_touched = false;
     state_.table_path = app_dir + "/" + kDefaultTableName;
     if (read_table_file(state_.table_path).status != TableRead::Status::Missing &&

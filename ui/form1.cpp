@@ -18,7 +18,7 @@
 #include "editors/factory_image.h"
 #include "editors/frequency_panel.h"
 #include "editors/function_bits.h"
-#include "editors/prompt_encode.h"
+#include "editors/prompt_pages.h"
 #include "programming/char_translation.h"
 #include "programming/form2_dialog.h"
 #include "ui/bound_fields.h"
@@ -177,6 +177,12 @@ void Form1::build_pages() {
     capcodes_ = new CapcodePanel(root, root, image_, state_, host_, this);
     // The test strip sits in the synthesiser read-out strip of the frequency panel.
     test_pages_ = new TestPageStrip(root, station_, command_running_, this);
+    // The prompt pages fill picSet5, add picSet6 and the logo controls beside the logo font list.
+    prompts_ = new PromptPages(
+        root, root, this, image_, state_, host_, [this] { return modify_mode(); }, this);
+    prompts_page = [this] { return prompts_->front_page(); };
+    tab_switched = [this](TabPage p) { prompts_->tab_changed(p == TabPage::PromptsEdit); };
+    Set_PromptEd_Width = [this] { prompts_->Set_PromptEd_Width(); };
 }
 
 QWidget* Form1::control(const QString& name, int index) const {
@@ -188,8 +194,12 @@ QWidget* Form1::control(const QString& name, int index) const {
 void Form1::show_tab(TabPage page) {
     const int current = static_cast<int>(page);
     for (int i = 0; i < 3; ++i) tabButtons_[i]->setVisible(i != current);
-    pages_[current]->raise();
-    pages_[current]->setFocus();
+    QWidget* front = pages_[current];
+    if (page == TabPage::PromptsEdit && prompts_page)
+        if (QWidget* chosen = prompts_page()) front = chosen;
+    front->raise();
+    front->setFocus();
+    if (tab_switched) tab_switched(page);
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
@@ -197,19 +207,24 @@ void Form1::resizeEvent(QResizeEvent* event) {
     const QSize client = picTabBack_->size();
     relayout(picTabBack_, double(client.width()) * kTwipsPerPixel / kDesignClientWidth,
              double(client.height()) * kTwipsPerPixel / kDesignClientHeight);
+    if (Set_PromptEd_Width) Set_PromptEd_Width();
 }
 
 void Form1::on_field_changed(const FieldBinding* binding) {
     // The "ON" box of capcodes 1 to 4 re-evaluates that capcode's disable note.
     if (auto group = capcode_group(binding->capcode)) capcodes_->update_note(*group);
+    // The logo font list sizes the logo box.
+    if (binding->kind == FieldKind::Lng) prompts_->logo_font_changed();
 }
 
 void Form1::init_ctl() {
     capcodes_->read_capcode();
     fields_->decode_generic();
     fields_->decode_logo_font();
+    prompts_->decode_language();  // the language list, then the prompt box formats
     capcodes_->read_cap_types();
     freq_->read_freq();
+    prompts_->read_prompt();
     capcodes_->read_summaries();
     capcodes_->update_notes();
 }

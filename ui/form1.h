@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 #include "common/host.h"
 #include "common/program_state.h"
@@ -25,6 +26,7 @@ class BoundFields;
 class CapcodePanel;
 class FrequencyPanel;
 class TestPageStrip;
+class PromptPages;
 
 inline constexpr const char* kMainCaption = "RV617T Pager Programmer V3.81";
 
@@ -70,6 +72,15 @@ class Form1 : public QMainWindow, public EditorView {
     // Tab buttons.
     enum class TabPage { CodeAndFeatures, AlertsAndStatus, PromptsEdit };
     void show_tab(TabPage page);
+    // Set by the prompt editor: the page "Prompts Edit" brings to the front (the standard or the
+    // Russian prompt page); without it, picSet5.
+    std::function<QWidget*()> prompts_page;
+    // Set by the prompt editor: runs after every tab switch, once the page has the focus (opens
+    // or closes the Russian keyboard window).
+    std::function<void(TabPage)> tab_switched;
+
+    // Set by the prompt editor: fits its text boxes after every re-layout (Set_PromptEd_Width).
+    std::function<void()> Set_PromptEd_Width;
 
     // A control by its name and index in its control array (index -1 for a single control).
     QWidget* control(const QString& name, int index = -1) const;
@@ -102,6 +113,7 @@ class Form1 : public QMainWindow, public EditorView {
     FrequencyPanel* freq_ = nullptr;
     CapcodePanel* capcodes_ = nullptr;
     TestPageStrip* test_pages_ = nullptr;
+    PromptPages* prompts_ = nullptr;
     QPushButton* tabButtons_[3] = {};
     QWidget* pages_[3] = {};
 };

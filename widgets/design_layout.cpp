@@ -23,6 +23,7 @@ const DesignRect kDesign[] = {
     {"picSet1",      "picTabBack",  120, 315, 9285, 6075, 9},
     {"picSet2",      "picTabBack",  120, 315, 9285, 6075, 9},
     {"picSet5",      "picTabBack",  120, 315, 9285, 6075, 9},
+    {"picSet6",      "picTabBack",  120, 315, 9285, 6075, 9},
 
     // "Code and Features": frequency.
     {"fraFrequency",   "picSet1",        60,   30, 9165, 1020, 9},
@@ -156,11 +157,19 @@ const DesignRect kDesign[] = {
     {"chkCtl_7", "fraStatus", 5550, 1700, 3550, 255, 9},
     {"fraManualWrite", "picSet2", 60, 2900, 3000, 800, 9},
     {"chkCtl_16", "fraManualWrite", 150, 330, 2750, 255, 9},
-    {"fraPrompts", "picSet2", 3160, 2900, 3000, 1750, 9},
-    {"Label_cboCtl_6", "fraPrompts", 150, 300, 2750, 300, 9},
-    {"cboCtl_6", "fraPrompts", 150, 600, 1700, 315, 9},
-    {"Label_cboLogo", "fraPrompts", 150, 1020, 2750, 300, 9},
-    {"cboLogo", "fraPrompts", 150, 1320, 1700, 315, 9},
+    // "Prompts": the logo with its alignment buttons and font, the prompt language, the date.
+    {"fraPrompts", "picSet2", 3160, 3600, 3000, 2450, 9},
+    {"Label_txtPrompt_0", "fraPrompts", 150, 200, 2700, 200, 8},
+    {"txtPrompt_0", "fraPrompts", 150, 400, 2700, 300, 9},
+    {"optLeft_1", "fraPrompts", 150, 730, 900, 260, 8},
+    {"optCenter_1", "fraPrompts", 1070, 730, 940, 260, 8},
+    {"optRight_1", "fraPrompts", 2030, 730, 900, 260, 8},
+    {"Label_cboLogo", "fraPrompts", 150, 1080, 1300, 240, 8},
+    {"cboLogo", "fraPrompts", 1450, 1040, 1450, 300, 9},
+    {"Label_cboLng", "fraPrompts", 150, 1390, 2700, 200, 8},
+    {"cboLng", "fraPrompts", 150, 1590, 1450, 300, 9},
+    {"Label_cboCtl_6", "fraPrompts", 150, 1940, 2700, 200, 8},
+    {"cboCtl_6", "fraPrompts", 150, 2140, 1450, 300, 9},
 };
 // clang-format on
 
@@ -192,16 +201,20 @@ QWidget* design_parent(QWidget* root, const QString& name) {
     return w ? w : root;
 }
 
+void record_design(QWidget* w, int left, int top, int width, int height, double font_pt) {
+    w->setProperty("designRect", QRect(left, top, width, height));
+    w->setProperty("designFont", font_pt > 0 ? font_pt : w->font().pointSizeF());
+    // The window's font is Courier New unless a control asked for its own (Arial labels).
+    w->setProperty("designFamily", w->testAttribute(Qt::WA_SetFont)
+                                       ? w->font().family()
+                                       : QStringLiteral("Courier New"));
+}
+
 void apply_design(QWidget* root) {
     for (QWidget* w : root->findChildren<QWidget*>()) {
         const DesignRect* r = design_rect(w->objectName());
         if (!r) continue;
-        w->setProperty("designRect", QRect(r->left, r->top, r->width, r->height));
-        w->setProperty("designFont", r->font_pt > 0 ? r->font_pt : w->font().pointSizeF());
-        // The window's font is Courier New unless a control asked for its own (Arial labels).
-        w->setProperty("designFamily", w->testAttribute(Qt::WA_SetFont)
-                                           ? w->font().family()
-                                           : QStringLiteral("Courier New"));
+        record_design(w, r->left, r->top, r->width, r->height, r->font_pt);
     }
     relayout(root, 1.0, 1.0);
 }

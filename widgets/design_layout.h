@@ -27,6 +27,11 @@ const DesignRect* design_rect(const QString& name);
 // the design size. Call once after the widgets exist.
 void apply_design(QWidget* root);
 
+// Records a design rectangle (twips, relative to the container) and font size for a control that
+// a page builds from its own tables (rows of a grid) instead of the design table; relayout then
+// treats it like any other. Call after any font of the control's own has been set.
+void record_design(QWidget* w, int left, int top, int width, int height, double font_pt = 0);
+
 // Places every recorded descendant of root for the horizontal and vertical ratios rx, ry of the
 // current client size to the design size. Lists keep their design height.
 void relayout(QWidget* root, double rx, double ry);
