@@ -1,5 +1,5 @@
 // Reads the options (before the toolkit starts, so --help and a refused option need no display),
-// builds the programming station from them, and shows the main window.
+// builds the programming station from them, and shows the splash window, then the main window.
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QMessageBox>
@@ -8,6 +8,7 @@
 #include "station/options.h"
 #include "station/station.h"
 #include "ui/form1.h"
+#include "ui/splash.h"
 #include "widgets/qt_host.h"
 
 int main(int argc, char** argv) {
@@ -30,7 +31,13 @@ int main(int argc, char** argv) {
     }
     rv617::Form1 window(*station);
     host.set_parent(&window);
-    window.show();
-    window.start_up();
+    // The splash comes first; half a second later the main window shows and starts up, and the
+    // splash closes five seconds after the board search.
+    rv617::frmSplash splash([&window] {
+        window.show();
+        window.start_up();
+    });
+    window.after_board_search = [&splash] { splash.enable_closing_timer(); };
+    splash.show();
     return app.exec();
 }

@@ -32,13 +32,15 @@ Station::~Station() {
     if (backend_.pager) backend_.pager->report_to(nullptr);
 }
 
-Station::StartUp Station::start_up(const std::string& app_dir) {
+Station::StartUp Station::start_up(const std::string& app_dir,
+                                   const std::function<void()>& after_board_search) {
     StartUp out;
     link_.calibrate_delay();
     state_.app_dir = app_dir;
     // Without a board the program still starts; a Pager command looks for it again.
     link_.find_board();
     link_.release_port();
+    if (after_board_search) after_board_search();
     state_.cmd_veto = false;
     image_ = build_defaults();
     out.band = band_change(image_, state_, 0, host_);

@@ -52,8 +52,10 @@ class Station {
     };
     // Start-up of the program: bus timing, board search (a missing board is reported and the
     // program goes on), the default image, the first band with its defaults, the centred logo,
-    // and app_dir/default.tbl when it exists.
-    StartUp start_up(const std::string& app_dir);
+    // and app_dir/default.tbl when it exists. after_board_search runs right after the board
+    // search (the window's splash starts its closing timer there).
+    StartUp start_up(const std::string& app_dir,
+                     const std::function<void()>& after_board_search = {});
 
     // A Pager command (Read, Write, Verfy) around the programming dialog: the command is dropped
     // when a refused frequency entry raised cmd_veto (after one turn of the event loop, so that a

@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,11 @@
 #include "editors/prompt_pages.h"
 #include "programming/char_translation.h"
 #include "programming/form2_dialog.h"
+#include "ui/about.h"
 #include "ui/bound_fields.h"
+#include "ui/contrast_controls.h"
+#include "ui/password_field.h"
+#include "ui/tab_background.h"
 #include "ui/test_page_strip.h"
 #include "widgets/design_layout.h"
 
@@ -73,9 +78,7 @@ Form1::Form1(Station& station, QWidget* parent)
     base.setStyleHint(QFont::TypeWriter);
     setFont(base);
 
-    picTabBack_ = new QWidget(this);
-    picTabBack_->setObjectName("picTabBack");
-    picTabBack_->setAutoFillBackground(true);
+    picTabBack_ = new TabBackground(this);
     // Framed groups with the caption on the border line, as on the pager maker's forms.
     picTabBack_->setStyleSheet(
         "QGroupBox { border: 1px solid #9a9a9a; border-radius: 2px; margin-top: 7px; }"
@@ -87,6 +90,9 @@ Form1::Form1(Station& station, QWidget* parent)
     apply_design(picTabBack_);
     resize(kDesignClientWidth / kTwipsPerPixel,
            kDesignClientHeight / kTwipsPerPixel + menuBar()->sizeHint().height());
+    // The pages' order at start, front to back: picSet1, picSet6, picSet2, picSet5.
+    for (const char* page : {"picSet5", "picSet2", "picSet6", "picSet1"})
+        if (QWidget* w = control(page)) w->raise();
     show_tab(TabPage::CodeAndFeatures);
     // The window sees every key first: the space bar is the write key in Write Mode.
     qApp->installEventFilter(this);
@@ -127,6 +133,24 @@ void Form1::build_menus() {
     command("mnuEntire", "Read", Qt::Key_F3, PagerOp::Read);
     command("mnuEB", "Write", Qt::Key_F4, PagerOp::Write);
     command("mnuEB1", "Verfy", Qt::Key_F9, PagerOp::Verify);
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    add(help, "mnuAbout", "About", QKeySequence(), &Form1::show_about);
+}
+
+void Form1::show_about() {
+    auto* bands = qobject_cast<QComboBox*>(control("cboDft"));
+    frmAbout about(bands ? bands->itemText(0) : QString(), bands ? bands->itemText(1) : QString(),
+                   this);
+    if (about_shown) about_shown(&about);
+    about.exec();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Closing the window ends the program at once, even while the splash window is still up.
+    event->accept();
+    QCoreApplication::quit();
 }
 
 void Form1::build_pages() {
@@ -183,6 +207,8 @@ void Form1::build_pages() {
     prompts_page = [this] { return prompts_->front_page(); };
     tab_switched = [this](TabPage p) { prompts_->tab_changed(p == TabPage::PromptsEdit); };
     Set_PromptEd_Width = [this] { prompts_->Set_PromptEd_Width(); };
+    contrast_ = new ContrastControls(root, image_, state_, host_, this);
+    password_ = new PasswordField(root, picTabBack_, image_, host_, this);
 }
 
 QWidget* Form1::control(const QString& name, int index) const {
@@ -221,17 +247,19 @@ void Form1::init_ctl() {
     capcodes_->read_capcode();
     fields_->decode_generic();
     fields_->decode_logo_font();
+    contrast_->read_contrast();
     prompts_->decode_language();  // the language list, then the prompt box formats
     capcodes_->read_cap_types();
     freq_->read_freq();
     prompts_->read_prompt();
     capcodes_->read_summaries();
+    password_->read_pass();
     capcodes_->update_notes();
 }
 
 void Form1::start_up() {
-    const Station::StartUp s =
-        station_.start_up(QCoreApplication::applicationDirPath().toStdString());
+    const Station::StartUp s = station_.start_up(
+        QCoreApplication::applicationDirPath().toStdString(), after_board_search);
     // The first band is shown with its lists; the image is decoded once, below.
     FrequencyUpdate band = s.band;
     band.refresh = false;

@@ -15,6 +15,7 @@
 #include "station/station.h"
 
 class QPushButton;
+class QDialog;
 
 namespace rv617 {
 struct FieldBinding;
@@ -27,6 +28,8 @@ class CapcodePanel;
 class FrequencyPanel;
 class TestPageStrip;
 class PromptPages;
+class ContrastControls;
+class PasswordField;
 
 inline constexpr const char* kMainCaption = "RV617T Pager Programmer V3.81";
 
@@ -82,6 +85,14 @@ class Form1 : public QMainWindow, public EditorView {
     // Set by the prompt editor: fits its text boxes after every re-layout (Set_PromptEd_Width).
     std::function<void()> Set_PromptEd_Width;
 
+    // Runs during start_up, right after the board search (the splash window starts its closing
+    // timer there).
+    std::function<void()> after_board_search;
+
+    // Help, About: the About window, modal. about_shown sees it before it runs (tests answer it).
+    void show_about();
+    std::function<void(QDialog*)> about_shown;
+
     // A control by its name and index in its control array (index -1 for a single control).
     QWidget* control(const QString& name, int index = -1) const;
     void set_file_chooser(FileChooser* chooser) { files_ = chooser; }
@@ -90,6 +101,7 @@ class Form1 : public QMainWindow, public EditorView {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -114,6 +126,8 @@ class Form1 : public QMainWindow, public EditorView {
     CapcodePanel* capcodes_ = nullptr;
     TestPageStrip* test_pages_ = nullptr;
     PromptPages* prompts_ = nullptr;
+    ContrastControls* contrast_ = nullptr;
+    PasswordField* password_ = nullptr;
     QPushButton* tabButtons_[3] = {};
     QWidget* pages_[3] = {};
 };

@@ -155,6 +155,13 @@ const DesignRect kDesign[] = {
     {"chkCtl_4", "fraStatus", 5550, 1100, 3550, 255, 9},
     {"chkCtl_5", "fraStatus", 5550, 1400, 3550, 255, 9},
     {"chkCtl_7", "fraStatus", 5550, 1700, 3550, 255, 9},
+    // Screen contrast and the pager password.
+    {"Label16", "fraStatus", 150, 950, 1600, 240, 9},
+    {"Slider1", "fraStatus", 1785, 995, 1020, 135, 9},
+    {"lblValue", "fraStatus", 2865, 935, 180, 240, 9},
+    {"lblContrast", "fraStatus", 3060, 927, 700, 240, 9},
+    {"Label6_7", "fraStatus", 4700, 660, 2450, 300, 9},
+    {"txtPass", "fraStatus", 7185, 630, 525, 315, 9},
     {"fraManualWrite", "picSet2", 60, 2900, 3000, 800, 9},
     {"chkCtl_16", "fraManualWrite", 150, 330, 2750, 255, 9},
     // "Prompts": the logo with its alignment buttons and font, the prompt language, the date.
@@ -232,7 +239,10 @@ void relayout(QWidget* root, double rx, double ry) {
             f.setPointSizeF(std::max(1.0, pt * rf));
             w->setFont(f);
         }
-        const bool list = qobject_cast<QComboBox*>(w) != nullptr;
+        // Drop-down lists keep their height: their text and arrow do not stretch.
+        const QString name = w->objectName();
+        const bool list = qobject_cast<QComboBox*>(w) != nullptr || name.startsWith("cbo") ||
+                          name.startsWith("coN");
         w->setGeometry(px(d.left() * rx), px(d.top() * ry), px(d.width() * rx),
                        px(list ? d.height() : d.height() * ry));
     }

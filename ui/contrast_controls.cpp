@@ -1,0 +1,58 @@
+#include "ui/contrast_controls.h"
+
+#include <QLabel>
+
+#include "editors/contrast.h"
+#include "widgets/design_layout.h"
+#include "widgets/eb_slider.h"
+#include "widgets/readout.h"
+
+namespace rv617 {
+
+namespace {
+const QString kCaption = QStringLiteral("Screen Contrast");
+}
+
+ContrastControls::ContrastControls(QWidget* root, PagerImage& image, ProgramState& state,
+                                   Host& host, QObject* parent)
+    : QObject(parent), image_(image), state_(state), host_(host) {
+    auto* caption = make_placed<QLabel>(root, "Label16", kCaption);
+    caption->setToolTip("Screen contrast level.");
+    Slider1_ = make_placed<ctlEBSlider>(root, "Slider1");
+    Slider1_->load_properties({{"Min", kContrastMin},
+                               {"Max", kContrastMax},
+                               {"Value", kContrastMax},
+                               {"SliderWidth", 150}});
+    Slider1_->setAccessibleName(kCaption);
+    Slider1_->setToolTip(caption->toolTip());
+    caption->setBuddy(Slider1_);
+    lblValue_ = make_placed<QLabel>(root, "lblValue");
+    set_readout(lblValue_, kCaption, QString::number(Slider1_->value()));
+    lblContrast_ = make_placed<QLabel>(root, "lblContrast", QStringLiteral("Screen"));
+    lblContrast_->setFont(QFont("Arial", 9));
+    lblContrast_->setAccessibleName(QStringLiteral("Screen contrast preview"));
+    connect(Slider1_, &ctlEBSlider::Changed, this, &ContrastControls::slider_changed);
+}
+
+void ContrastControls::show_grey(int grey) {
+    QPalette pal = lblContrast_->palette();
+    pal.setColor(QPalette::WindowText, QColor(grey, grey, grey));
+    lblContrast_->setPalette(pal);
+}
+
+void ContrastControls::slider_changed() {
+    const int v = Slider1_->value();
+    show_grey(contrast_changed(image_, v));
+    set_readout(lblValue_, kCaption, QString::number(v));
+    host_.yield_once();
+    contrast_note_touch(state_, v);
+}
+
+void ContrastControls::read_contrast() {
+    const std::uint8_t d = contrast_decode_byte(image_, state_);
+    Slider1_->setValue(d);  // clamped to 1..8; the Changed handler stores it back
+    show_grey(contrast_decode_grey(d));
+    set_readout(lblValue_, kCaption, QString::number(Slider1_->value()));
+}
+
+}  // namespace rv617
