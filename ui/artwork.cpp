@@ -81,8 +81,8 @@ void draw_splash_picture(QPainter& p, const QRectF& r) {
     const double y = r.top() + r.height() * 0.49;
     p.drawLine(QPointF(r.left() + r.width() * 0.12, y), QPointF(r.right() - r.width() * 0.12, y));
 
-    draw_pager_emblem(p, QRectF(r.right() - r.width() * 0.30, r.top() + r.height() * 0.03,
-                                r.width() * 0.27, r.height() * 0.27));
+    draw_pager_emblem(p, QRectF(r.right() - r.width() * 0.27, r.top() + r.height() * 0.04,
+                                r.width() * 0.24, r.height() * 0.22));
     p.restore();
 }
 

@@ -155,13 +155,13 @@ const DesignRect kDesign[] = {
     {"chkCtl_4", "fraStatus", 5550, 1100, 3550, 255, 9},
     {"chkCtl_5", "fraStatus", 5550, 1400, 3550, 255, 9},
     {"chkCtl_7", "fraStatus", 5550, 1700, 3550, 255, 9},
-    // Screen contrast and the pager password.
-    {"Label16", "fraStatus", 150, 950, 1600, 240, 9},
-    {"Slider1", "fraStatus", 1785, 995, 1020, 135, 9},
-    {"lblValue", "fraStatus", 2865, 935, 180, 240, 9},
-    {"lblContrast", "fraStatus", 3060, 927, 700, 240, 9},
-    {"Label6_7", "fraStatus", 4700, 660, 2450, 300, 9},
-    {"txtPass", "fraStatus", 7185, 630, 525, 315, 9},
+    // Screen contrast and the pager password, at the foot of the right column.
+    {"Label16", "fraStatus", 5550, 2000, 1650, 255, 9},
+    {"Slider1", "fraStatus", 7230, 2015, 1020, 225, 9},
+    {"lblValue", "fraStatus", 8310, 2000, 180, 255, 9},
+    {"lblContrast", "fraStatus", 8520, 2000, 600, 255, 9},
+    {"Label6_7", "fraStatus", 5550, 2330, 2650, 255, 9},
+    {"txtPass", "fraStatus", 8250, 2290, 600, 315, 9},
     {"fraManualWrite", "picSet2", 60, 2900, 3000, 800, 9},
     {"chkCtl_16", "fraManualWrite", 150, 330, 2750, 255, 9},
     // "Prompts": the logo with its alignment buttons and font, the prompt language, the date.
