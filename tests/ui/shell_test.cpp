@@ -115,6 +115,17 @@ class ShellTest : public QObject {
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    void splashGivesWayToAStartUpMessage() {
+        // A message box of the start-up would open under the splash, which stays on top.
+        frmSplash splash([] {});
+        splash.show();
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        QVERIFY(!splash.isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void splashClosingTimerStartsRightAfterTheBoardSearch() {
         test::SimRig fresh;
         fresh.form = std::make_unique<Form1>(fresh.station);
