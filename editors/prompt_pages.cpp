@@ -226,7 +226,7 @@ void PromptPages::build_russian_page(QWidget* page) {
         Picture1_[static_cast<std::size_t>(r)] = frame;
         // The frame reaches 1.3 cells past the left edge of its last cell.
         const int frameWidth = (kGlyphColumns - 1) * kCellWidth + kCellWidth * 13 / 10;
-        record_design(frame, at.x() + kFrameOffset, at.y(), frameWidth, kRowHeight + 15);
+        record_design(frame, at.x() + kFrameOffset, at.y(), frameWidth, kRowHeight + 15, -1);
         for (int c = 0; c < kGlyphColumns; ++c) {
             const int index = kGlyphStride * r + c;
             auto* cell = new GlyphCell(frame, [this, index] { select_cell(index); });
@@ -234,7 +234,8 @@ void PromptPages::build_russian_page(QWidget* page) {
             cell->setAccessibleDescription(
                 QString("%1, column %2").arg(qs(russian_caption(r)).trimmed()).arg(c + 1));
             cell->setToolTip(qs(kRussianRowTip));
-            record_design(cell, kCellWidth * c, 15, kCellWidth, kCellHeight);
+            // A picture cell: no text to scale.
+            record_design(cell, kCellWidth * c, 15, kCellWidth, kCellHeight, -1);
             Image1_[static_cast<std::size_t>(index)] = cell;
         }
     }

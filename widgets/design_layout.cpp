@@ -210,7 +210,7 @@ QWidget* design_parent(QWidget* root, const QString& name) {
 
 void record_design(QWidget* w, int left, int top, int width, int height, double font_pt) {
     w->setProperty("designRect", QRect(left, top, width, height));
-    w->setProperty("designFont", font_pt > 0 ? font_pt : w->font().pointSizeF());
+    w->setProperty("designFont", font_pt == 0 ? w->font().pointSizeF() : font_pt);
     // The window's font is Courier New unless a control asked for its own (Arial labels).
     w->setProperty("designFamily", w->testAttribute(Qt::WA_SetFont)
                                        ? w->font().family()

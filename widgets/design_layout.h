@@ -29,7 +29,9 @@ void apply_design(QWidget* root);
 
 // Records a design rectangle (twips, relative to the container) and font size for a control that
 // a page builds from its own tables (rows of a grid) instead of the design table; relayout then
-// treats it like any other. Call after any font of the control's own has been set.
+// treats it like any other. Call after any font of the control's own has been set. font_pt 0
+// keeps the control's current size as its design size; a negative font_pt marks a control that
+// shows no text (a picture cell), whose font the re-layout leaves alone.
 void record_design(QWidget* w, int left, int top, int width, int height, double font_pt = 0);
 
 // Places every recorded descendant of root for the horizontal and vertical ratios rx, ry of the

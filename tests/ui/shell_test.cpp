@@ -199,7 +199,8 @@ class ShellTest : public QObject {
             QRect got = w->geometry();
             if (fitted) got.setWidth(expected.width());
             QVERIFY2(got == expected, qPrintable(w->objectName()));
-            QCOMPARE(half[w->objectName()].font, design[w->objectName()].font / 2);
+            if (w->property("designFont").toDouble() > 0)  // picture cells have no text to scale
+                QCOMPARE(half[w->objectName()].font, design[w->objectName()].font / 2);
         }
         QVERIFY(design.contains("Slider1") && design.contains("txtPass") && design.contains("coNum"));
     }
