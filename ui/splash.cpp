@@ -120,7 +120,7 @@ void frmSplash::showEvent(QShowEvent* e) {
 
 void frmSplash::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
-    Timer1.stop();
+    qApp->removeEventFilter(this);
     Timer2.stop();
     busy(false);
 }
