@@ -282,7 +282,7 @@ void Form1::pager_command(PagerOp op) {
     command_running_ = true;
     picTabBack_->setFocus();  // a box being edited validates now
     const bool ran = station_.pager_command(op, [this] {
-        Form2 dialog(link_, state_, image_, host_, *this, this);
+        Form2 dialog(link_, state_, image_, host_, *this, &station_.records(), this);
         dialog.exec();
     });
     if (ran && op == PagerOp::Write) init_ctl();
