@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "instrument/gpib_address.h"
 #include "instrument/page_commands.h"
@@ -404,11 +405,13 @@ std::optional<std::string> PocsagGenerator::execute(const std::vector<std::strin
         const auto n = whole_number(arg);
         if (!n || *n > pocsag::kMaxFunction) return "Function " + shown(arg) + " is not 0-3";
         s.function = static_cast<int>(*n);
-    } else if (key == "TRIG:COUNT") {
+    } else if (key == "TRIG:COUN") {
         const auto n = whole_number(arg);
         if (!n || *n < 1 || *n > kMaxTriggerCount)
             return "Trigger count " + shown(arg) + " is not 1-" + std::to_string(kMaxTriggerCount);
         s.trigger_count = static_cast<int>(*n);
+    } else {
+        return "Undefined header " + shown(key);
     }
     return std::nullopt;
 }

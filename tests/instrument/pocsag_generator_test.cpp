@@ -87,6 +87,12 @@ std::vector<std::int16_t> discriminate(const fs::path& p, bool unsigned_iq, int 
     return out;
 }
 
+InstrumentOptions rendering(const std::string& file) {
+    InstrumentOptions o;
+    o.pocsag_file = file;
+    return o;
+}
+
 class PocsagGeneratorTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -123,7 +129,9 @@ class PocsagGeneratorTest : public ::testing::Test {
         std::string output;
         char buffer[512];
         while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        if (pipe) EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
+        if (pipe) {
+            EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
+        }
         static const std::regex line(
             R"(POCSAG(\d+): Address: +(\d+) +Function: +(\d) +(Alpha|Numeric): +(.*))");
         std::vector<Decoded> pages;
@@ -252,9 +260,9 @@ TEST_F(PocsagGeneratorTest, IqFilesDecodeThroughAnFmDiscriminator) {
         std::string text;
     };
     for (const IqCase& c :
-         {IqCase{"page.cs8", pocsag::kDefaultIqRate, 1200, false, MessageType::Alphanumeric,
+         {IqCase{"page.cs8", pocsag::kDefaultIqRate, 2400, false, MessageType::Alphanumeric,
                  "CAP1:1234567"},
-          IqCase{"page.cu8", 240000, 2400, true, MessageType::Numeric, "0123456789"},
+          IqCase{"page.cu8", 240000, 1200, true, MessageType::Numeric, "0123456789"},
           IqCase{"slow.cs8", 250000, 512, true, MessageType::Alphanumeric, "CAP5:1000005"}}) {
         const fs::path file = dir / c.file;
         PocsagGenerator g(file.string(), c.sample_rate);
@@ -286,7 +294,7 @@ TEST_F(PocsagGeneratorTest, AllRunWithSlotsOneAndThreeGivesTwoPagesThreeSecondsA
     request.count_index = 1;
     request.enabled[0] = request.enabled[2] = true;
     const auto result = run_test_pages(
-        request, [&] { return make_instrument_io({.pocsag_file = file.string()}); }, host, clock);
+        request, [&] { return make_instrument_io(rendering(file.string())); }, host, clock);
     EXPECT_EQ(result.sent_slots, (std::vector<int>{1, 3}));
     EXPECT_EQ(host.texts(), std::vector<std::string>{"Transmit Success !"});
     const auto samples = wav_samples(file);
@@ -307,7 +315,7 @@ TEST_F(PocsagGeneratorTest, AllRunWithSlotsOneAndThreeGivesTwoPagesThreeSecondsA
     EXPECT_NE(sidecar.find("Page 2 at "), std::string::npos);
     // A new run starts the file afresh.
     request.enabled[2] = false;
-    run_test_pages(request, [&] { return make_instrument_io({.pocsag_file = file.string()}); },
+    run_test_pages(request, [&] { return make_instrument_io(rendering(file.string())); },
                    host, clock);
     EXPECT_EQ(multimon(wav_samples(file), 1200, MessageType::Alphanumeric, false).size(), 1u);
 }
@@ -316,15 +324,19 @@ TEST_F(PocsagGeneratorTest, TraceReportsTheFileAndItsFrequency) {
     const fs::path file = dir / "page.cu8";
     const fs::path trace = dir / "io.log";
     request.enabled[0] = true;
+    // The configured kind, at a sample rate of its own.
     InstrumentOptions options;
-    ASSERT_TRUE(parse_instrument_option("--instrument=pocsag:" + file.string(), options));
-    options.trace_file = trace.string();
+    options.config_file = (dir / "instruments.ini").string();
+    std::ofstream(options.config_file)
+        << "[sdr]\nbackend = pocsag\nfile = " << file.string() << "\nsample-rate = 240000\n";
+    ASSERT_TRUE(parse_instrument_option("--instrument=sdr", options));
+    ASSERT_TRUE(parse_instrument_option("--instrument-trace=" + trace.string(), options));
     run_test_pages(request, [&] { return make_instrument_io(options); }, host, clock);
     EXPECT_EQ(host.texts(), std::vector<std::string>{"Transmit Success !"});
     const std::string log = read_file(trace);
     const std::string note = "write 1 end=1 9 \"INIT:IMM\\n\" -> 0 written=9\nnote: page 1: "
                              "462000000 Hz, capcode 1000001 function 0, 1200 bps NORM, at 0.500 s "
-                             "in " + file.string() + " (8-bit unsigned IQ (cu8), 2000000 samples/s, "
+                             "in " + file.string() + " (8-bit unsigned IQ (cu8), 240000 samples/s, "
                              "carrier at 0 Hz offset)\n";
     EXPECT_NE(log.find(note), std::string::npos) << log;
 }
@@ -346,7 +358,7 @@ TEST_P(RefusedRun, EndsWithTheErrorBoxAndRendersNothing) {
     request.capcodes[1] = c.capcode;
     request.frequency = c.frequency;
     const auto result = run_test_pages(
-        request, [&] { return make_instrument_io({.pocsag_file = file.string()}); }, host, clock);
+        request, [&] { return make_instrument_io(rendering(file.string())); }, host, clock);
     EXPECT_EQ(result.outcome, TestPageResult::Outcome::Failed);
     EXPECT_EQ(result.failed_slot, 2);
     ASSERT_EQ(host.messages.size(), 1u);
@@ -376,7 +388,7 @@ TEST_F(PocsagGeneratorTest, RefusalAfterARenderedPageKeepsThatPage) {
     request.enabled[0] = request.enabled[2] = true;
     request.capcodes[2] = "3000000";
     run_test_pages(
-        request, [&] { return make_instrument_io({.pocsag_file = file.string()}); }, host, clock);
+        request, [&] { return make_instrument_io(rendering(file.string())); }, host, clock);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Capcode3Transmit Error!");
     EXPECT_EQ(multimon(wav_samples(file), 1200, MessageType::Alphanumeric, false),
@@ -476,7 +488,7 @@ TEST_F(PocsagGeneratorTest, FileThatCannotBeWritten) {
     request.enabled[0] = true;
     run_test_pages(
         request,
-        [&] { return make_instrument_io({.pocsag_file = (dir / "missing" / "p.wav").string()}); },
+        [&] { return make_instrument_io(rendering((dir / "missing" / "p.wav").string())); },
         host, clock);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
