@@ -2,8 +2,8 @@
 
 #include "instrument/instrument_trace.h"
 #include "instrument/linux_gpib_io.h"
-#include "instrument/pocsag_generator.h"
 #include "instrument/lxi_io.h"
+#include "instrument/pocsag_generator.h"
 #include "instrument/prologix_io.h"
 #include "instrument/responsive_io.h"
 #include "instrument/sim_generator.h"

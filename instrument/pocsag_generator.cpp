@@ -48,7 +48,8 @@ std::string number_text(double v) {
 bool node_matches(std::string_view spec, std::string_view node) {
     std::string shortform;
     for (char c : spec)
-        if (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)))
+        if (std::isupper(static_cast<unsigned char>(c)) ||
+            std::isdigit(static_cast<unsigned char>(c)))
             shortform += c;
     const std::string u = upper(node);
     return u == shortform || u == upper(spec);
@@ -119,7 +120,8 @@ std::optional<Quantity> quantity(std::string_view s) {
     while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
     if (i == digits_from) return std::nullopt;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E') && i + 1 < s.size() &&
-        (std::isdigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '-' || s[i + 1] == '+')) {
+        (std::isdigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '-' ||
+         s[i + 1] == '+')) {
         ++i;
         if (s[i] == '-' || s[i] == '+') ++i;
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
@@ -193,15 +195,16 @@ const char* type_name(MessageType t) {
 }  // namespace
 
 PocsagGenerator::PocsagGenerator(std::string file, int iq_rate)
-    : signal_(file,
-              [&file] {
-                  const auto format = pocsag::signal_format_of(file);
-                  if (!format)
-                      throw std::runtime_error("The signal file " + file +
-                                               " must end in .wav, .cs8 or .cu8");
-                  return *format;
-              }(),
-              iq_rate) {
+    : signal_(
+          file,
+          [&file] {
+              const auto format = pocsag::signal_format_of(file);
+              if (!format)
+                  throw std::runtime_error("The signal file " + file +
+                                           " must end in .wav, .cs8 or .cu8");
+              return *format;
+          }(),
+          iq_rate) {
     if (!std::ofstream(file, std::ios::app))
         throw std::runtime_error("Cannot write the signal file " + file);
 }
@@ -326,10 +329,14 @@ std::optional<std::string> PocsagGenerator::execute(const std::vector<std::strin
         const auto q = quantity(arg);
         double scale = 0.0;
         if (q) {
-            if (q->unit.empty() || q->unit == "HZ") scale = 1.0;
-            else if (q->unit == "KHZ") scale = 1e3;
-            else if (q->unit == "MHZ") scale = 1e6;
-            else if (q->unit == "GHZ") scale = 1e9;
+            if (q->unit.empty() || q->unit == "HZ")
+                scale = 1.0;
+            else if (q->unit == "KHZ")
+                scale = 1e3;
+            else if (q->unit == "MHZ")
+                scale = 1e6;
+            else if (q->unit == "GHZ")
+                scale = 1e9;
         }
         if (scale == 0.0) return "Frequency " + shown(arg) + " is not a frequency";
         const double hz = q->value * scale;
@@ -357,8 +364,10 @@ std::optional<std::string> PocsagGenerator::execute(const std::vector<std::strin
         const auto q = quantity(arg);
         double scale = 0.0;
         if (q) {
-            if (q->unit.empty() || q->unit == "HZ") scale = 1.0;
-            else if (q->unit == "KHZ") scale = 1e3;
+            if (q->unit.empty() || q->unit == "HZ")
+                scale = 1.0;
+            else if (q->unit == "KHZ")
+                scale = 1e3;
         }
         if (scale == 0.0) return "Deviation " + shown(arg) + " is not a frequency";
         const double hz = q->value * scale;
@@ -366,28 +375,34 @@ std::optional<std::string> PocsagGenerator::execute(const std::vector<std::strin
             return "Deviation " + number_text(hz) + " Hz outside 0-100 kHz";
         s.deviation_hz = hz;
     } else if (key == "DM:POL") {
-        if (u == "NORM" || u == "NORMAL") s.inverted = false;
-        else if (u == "INV" || u == "INVERTED") s.inverted = true;
-        else return "Polarity " + shown(arg) + " is not NORM or INV";
+        if (u == "NORM" || u == "NORMAL")
+            s.inverted = false;
+        else if (u == "INV" || u == "INVERTED")
+            s.inverted = true;
+        else
+            return "Polarity " + shown(arg) + " is not NORM or INV";
     } else if (key == "PAG:POCS:RATE") {
         const auto n = whole_number(arg);
         if (!n || (*n != 512 && *n != 1200 && *n != 2400))
             return "Rate " + shown(arg) + " is not 512, 1200 or 2400";
         s.rate = static_cast<int>(*n);
     } else if (key == "PAG:POCS:TYPE") {
-        if (u == "ALPH" || u == "ALPHANUMERIC") s.type = MessageType::Alphanumeric;
-        else if (u == "NUM" || u == "NUMERIC") s.type = MessageType::Numeric;
-        else return "Message type " + shown(arg) + " is not ALPH or NUM";
+        if (u == "ALPH" || u == "ALPHANUMERIC")
+            s.type = MessageType::Alphanumeric;
+        else if (u == "NUM" || u == "NUMERIC")
+            s.type = MessageType::Numeric;
+        else
+            return "Message type " + shown(arg) + " is not ALPH or NUM";
     } else if (key == "PAG:POCS:MESS:DEF") {
         const auto text = quoted(arg);
         if (!text) return "Message " + shown(arg) + " is not one quoted text";
-        if (const auto problem = pocsag::text_problem(s.type, *text))
-            return "Message: " + *problem;
+        if (const auto problem = pocsag::text_problem(s.type, *text)) return "Message: " + *problem;
         s.message = *text;
     } else if (key == "PAG:POCS:MESS:LENG") {
         const auto n = whole_number(arg);
         if (!n || *n > kMaxMessageLength)
-            return "Length " + shown(arg) + " is not a number 0-" + std::to_string(kMaxMessageLength);
+            return "Length " + shown(arg) + " is not a number 0-" +
+                   std::to_string(kMaxMessageLength);
         const std::size_t chars = character_count(s.message);
         if (chars > static_cast<std::size_t>(*n))
             return "Message of " + std::to_string(chars) + " characters is longer than " +
@@ -399,7 +414,8 @@ std::optional<std::string> PocsagGenerator::execute(const std::vector<std::strin
         std::string_view digits = arg;
         while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
         const auto n = whole_number(digits);
-        if (!n || *n > pocsag::kMaxCapcode) return "Capcode " + std::string(arg) + " is above 2097151";
+        if (!n || *n > pocsag::kMaxCapcode)
+            return "Capcode " + std::string(arg) + " is above 2097151";
         s.capcode = static_cast<std::uint32_t>(*n);
     } else if (key == "PAG:POCS:FUNC") {
         const auto n = whole_number(arg);
@@ -423,8 +439,7 @@ std::optional<std::string> PocsagGenerator::render() {
     if (!s.pocsag_selected) return "INIT:IMM before PAG:SEL POCS";
     if (!s.fsk2 || !s.modulation_on) return "INIT:IMM with the FSK modulation off";
     if (!s.capcode) return "INIT:IMM before PAG:POCS:CODE";
-    if (const auto problem = pocsag::text_problem(s.type, s.message))
-        return "Message: " + *problem;
+    if (const auto problem = pocsag::text_problem(s.type, s.message)) return "Message: " + *problem;
     const std::size_t chars = character_count(s.message);
     if (s.length && chars > static_cast<std::size_t>(*s.length))
         return "Message of " + std::to_string(chars) + " characters is longer than " +
@@ -472,7 +487,8 @@ void PocsagGenerator::write_sidecar() {
     if (iq) out << ", FM around the carrier at 0 Hz offset";
     out << "\n";
     bool same = true;
-    for (const RenderedPage& p : pages_) same = same && p.frequency_hz == pages_.front().frequency_hz;
+    for (const RenderedPage& p : pages_)
+        same = same && p.frequency_hz == pages_.front().frequency_hz;
     if (same)
         out << "Frequency: " << pages_.front().frequency_hz << " Hz\n";
     else

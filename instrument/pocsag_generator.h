@@ -20,21 +20,21 @@ namespace rv617 {
 
 // What the generator has been told.
 struct PocsagGeneratorState {
-    std::optional<std::int64_t> frequency_hz;  // FREQ:CW
-    std::optional<double> amplitude_dbm;       // POW:AMPL
-    bool output_on = false;                    // OUTP:STAT
-    bool pocsag_selected = false;              // PAG:SEL POCS
-    bool fsk2 = false;                         // DM:FORM FSK2
-    double deviation_hz = 4500.0;              // DM:DEV
-    bool modulation_on = false;                // DM:STAT
-    bool inverted = false;                     // DM:POL NORM / INV
-    int rate = 1200;                           // PAG:POCS:RATE
+    std::optional<std::int64_t> frequency_hz;                      // FREQ:CW
+    std::optional<double> amplitude_dbm;                           // POW:AMPL
+    bool output_on = false;                                        // OUTP:STAT
+    bool pocsag_selected = false;                                  // PAG:SEL POCS
+    bool fsk2 = false;                                             // DM:FORM FSK2
+    double deviation_hz = 4500.0;                                  // DM:DEV
+    bool modulation_on = false;                                    // DM:STAT
+    bool inverted = false;                                         // DM:POL NORM / INV
+    int rate = 1200;                                               // PAG:POCS:RATE
     pocsag::MessageType type = pocsag::MessageType::Alphanumeric;  // PAG:POCS:TYPE ALPH / NUM
-    std::string message;                       // PAG:POCS:MESS:DEF
-    std::optional<int> length;                 // PAG:POCS:MESS:LENG
-    std::optional<std::uint32_t> capcode;      // PAG:POCS:CODE
-    int function = 0;                          // PAG:POCS:FUNC
-    int trigger_count = 1;                     // TRIG:COUNT
+    std::string message;                                           // PAG:POCS:MESS:DEF
+    std::optional<int> length;                                     // PAG:POCS:MESS:LENG
+    std::optional<std::uint32_t> capcode;                          // PAG:POCS:CODE
+    int function = 0;                                              // PAG:POCS:FUNC
+    int trigger_count = 1;                                         // TRIG:COUNT
 };
 
 // One page in the file.

@@ -92,7 +92,10 @@ void SignalFile::write_samples(std::ofstream& out, const std::vector<bool>& bits
         }
         switch (format_) {
             case SignalFormat::Wav:
-                put_le(chunk, static_cast<std::uint16_t>(static_cast<std::int16_t>(level * kBasebandLevel)), 2);
+                put_le(
+                    chunk,
+                    static_cast<std::uint16_t>(static_cast<std::int16_t>(level * kBasebandLevel)),
+                    2);
                 break;
             case SignalFormat::Cs8:
             case SignalFormat::Cu8: {

@@ -98,7 +98,7 @@ TEST(Pocsag, BatchesPutTheAddressInItsFrameAndEndWithIdle) {
         std::size_t batches;
     };
     for (const Case& c : {Case{1234567, "CAP1:1234567", 2},  // frame 7, then 5 message words
-                          Case{8, "CAP1:8", 1},                // frame 0
+                          Case{8, "CAP1:8", 1},              // frame 0
                           Case{3, "", 1},
                           // 15 words after the address in frame 0 fill the batch exactly: one
                           // more batch carries the idle codeword that ends the message

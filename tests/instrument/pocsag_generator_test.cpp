@@ -72,7 +72,8 @@ std::vector<std::int16_t> discriminate(const fs::path& p, bool unsigned_iq, int 
             return unsigned_iq ? b - 128.0 : static_cast<std::int8_t>(b) * 1.0;
         };
         const std::complex<double> z(value(2 * n), value(2 * n + 1));
-        const double step = (std::abs(z) > 0 && std::abs(last) > 0) ? std::arg(z * std::conj(last)) : 0;
+        const double step =
+            (std::abs(z) > 0 && std::abs(last) > 0) ? std::arg(z * std::conj(last)) : 0;
         last = z;
         sum += step / full;
         ++count;
@@ -230,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PocsagGeneratorTest, WavHasHalfASecondOfSilenceAroundThePage) {
     const fs::path file = dir / "page.wav";
     PocsagGenerator g(file.string());
-    ASSERT_TRUE(send_page(g, "19", {"462000000HZ", "1234567", "512", "CAP1:1234567", "ALPH", "NORM"}));
+    ASSERT_TRUE(
+        send_page(g, "19", {"462000000HZ", "1234567", "512", "CAP1:1234567", "ALPH", "NORM"}));
     const std::string bytes = read_file(file);
     ASSERT_GT(bytes.size(), 44u);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
@@ -238,7 +240,8 @@ TEST_F(PocsagGeneratorTest, WavHasHalfASecondOfSilenceAroundThePage) {
     EXPECT_EQ(bytes.substr(36, 4), "data");
     const auto samples = wav_samples(file);
     EXPECT_EQ(bytes.size(), 44 + 2 * samples.size());
-    const auto bits = pocsag::transmission_bits({1234567, 0, MessageType::Alphanumeric, "CAP1:1234567"});
+    const auto bits =
+        pocsag::transmission_bits({1234567, 0, MessageType::Alphanumeric, "CAP1:1234567"});
     const std::size_t body = (bits.size() * 22050 + 511) / 512;
     ASSERT_EQ(samples.size(), 11025 + body + 11025);
     for (std::size_t i = 0; i < 11025; ++i) {
@@ -266,14 +269,18 @@ TEST_F(PocsagGeneratorTest, IqFilesDecodeThroughAnFmDiscriminator) {
           IqCase{"slow.cs8", 250000, 512, true, MessageType::Alphanumeric, "CAP5:1000005"}}) {
         const fs::path file = dir / c.file;
         PocsagGenerator g(file.string(), c.sample_rate);
-        const PageTexts page{"462000000HZ", "1234567", std::to_string(c.rate), c.text,
+        const PageTexts page{"462000000HZ",
+                             "1234567",
+                             std::to_string(c.rate),
+                             c.text,
                              c.type == MessageType::Numeric ? "NUM" : "ALPH",
                              c.inverted ? "INV" : "NORM"};
         ASSERT_EQ(send(g, page, 1).number, 0) << c.file;
         const bool cu8 = std::string(c.file).ends_with(".cu8");
         const auto bytes = fs::file_size(file);
         const auto bits = pocsag::transmission_bits({1234567, 1, c.type, c.text});
-        const std::uint64_t body = (bits.size() * static_cast<std::uint64_t>(c.sample_rate) + c.rate - 1) / c.rate;
+        const std::uint64_t body =
+            (bits.size() * static_cast<std::uint64_t>(c.sample_rate) + c.rate - 1) / c.rate;
         EXPECT_EQ(bytes, 2 * (body + static_cast<std::uint64_t>(c.sample_rate)));  // 2 x 0.5 s
         const auto audio = discriminate(file, cu8, c.sample_rate, 4500.0);
         const Decoded expected{c.rate, 1234567, 1, c.text};
@@ -283,7 +290,8 @@ TEST_F(PocsagGeneratorTest, IqFilesDecodeThroughAnFmDiscriminator) {
         // The frequency the file is meant for travels beside it.
         const std::string sidecar = read_file(g.sidecar_path());
         EXPECT_NE(sidecar.find("Frequency: 462000000 Hz\n"), std::string::npos) << sidecar;
-        EXPECT_NE(sidecar.find(std::to_string(c.sample_rate) + " samples/s, FM around the carrier at 0 Hz offset"),
+        EXPECT_NE(sidecar.find(std::to_string(c.sample_rate) +
+                               " samples/s, FM around the carrier at 0 Hz offset"),
                   std::string::npos)
             << sidecar;
     }
@@ -302,8 +310,10 @@ TEST_F(PocsagGeneratorTest, AllRunWithSlotsOneAndThreeGivesTwoPagesThreeSecondsA
               (std::vector<Decoded>{{1200, 1000001, 0, "CAP1:1000001"},
                                     {1200, 1000003, 0, "CAP3:1000003"}}));
     // 0.5 s, page 1, 3 s, page 3, 0.5 s.
-    const auto bits1 = pocsag::transmission_bits({1000001, 0, MessageType::Alphanumeric, "CAP1:1000001"});
-    const auto bits3 = pocsag::transmission_bits({1000003, 0, MessageType::Alphanumeric, "CAP3:1000003"});
+    const auto bits1 =
+        pocsag::transmission_bits({1000001, 0, MessageType::Alphanumeric, "CAP1:1000001"});
+    const auto bits3 =
+        pocsag::transmission_bits({1000003, 0, MessageType::Alphanumeric, "CAP3:1000003"});
     auto body = [](std::size_t n) { return (n * 22050 + 1199) / 1200; };
     EXPECT_EQ(samples.size(), 11025 + body(bits1.size()) + 66150 + body(bits3.size()) + 11025);
     for (std::size_t i = 0; i < 66150; ++i) ASSERT_EQ(samples[11025 + body(bits1.size()) + i], 0);
@@ -315,8 +325,8 @@ TEST_F(PocsagGeneratorTest, AllRunWithSlotsOneAndThreeGivesTwoPagesThreeSecondsA
     EXPECT_NE(sidecar.find("Page 2 at "), std::string::npos);
     // A new run starts the file afresh.
     request.enabled[2] = false;
-    run_test_pages(request, [&] { return make_instrument_io(rendering(file.string())); },
-                   host, clock);
+    run_test_pages(
+        request, [&] { return make_instrument_io(rendering(file.string())); }, host, clock);
     EXPECT_EQ(multimon(wav_samples(file), 1200, MessageType::Alphanumeric, false).size(), 1u);
 }
 
@@ -331,13 +341,17 @@ TEST_F(PocsagGeneratorTest, TraceReportsTheFileAndItsFrequency) {
         << "[sdr]\nbackend = pocsag\nfile = " << file.string() << "\nsample-rate = 240000\n";
     ASSERT_TRUE(parse_instrument_option("--instrument=sdr", options));
     ASSERT_TRUE(parse_instrument_option("--instrument-trace=" + trace.string(), options));
-    run_test_pages(request, [&] { return make_instrument_io(options); }, host, clock);
+    run_test_pages(
+        request, [&] { return make_instrument_io(options); }, host, clock);
     EXPECT_EQ(host.texts(), std::vector<std::string>{"Transmit Success !"});
     const std::string log = read_file(trace);
-    const std::string note = "write 1 end=1 9 \"INIT:IMM\\n\" -> 0 written=9\nnote: page 1: "
-                             "462000000 Hz, capcode 1000001 function 0, 1200 bps NORM, at 0.500 s "
-                             "in " + file.string() + " (8-bit unsigned IQ (cu8), 240000 samples/s, "
-                             "carrier at 0 Hz offset)\n";
+    const std::string note =
+        "write 1 end=1 9 \"INIT:IMM\\n\" -> 0 written=9\nnote: page 1: "
+        "462000000 Hz, capcode 1000001 function 0, 1200 bps NORM, at 0.500 s "
+        "in " +
+        file.string() +
+        " (8-bit unsigned IQ (cu8), 240000 samples/s, "
+        "carrier at 0 Hz offset)\n";
     EXPECT_NE(log.find(note), std::string::npos) << log;
 }
 
@@ -379,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Capcode 99999999999 is above 2097151"},
         // The capcode text ends the command early: the rest is a header it does not know.
         RunRefusal{"unknown_line", "123;X", "4620000", "Undefined header \"X\""},
-        RunRefusal{"frequency_out_of_range", "1000002", "0.5", "Frequency 50 Hz outside 100 kHz-4 GHz"}),
+        RunRefusal{"frequency_out_of_range", "1000002", "0.5",
+                   "Frequency 50 Hz outside 100 kHz-4 GHz"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PocsagGeneratorTest, RefusalAfterARenderedPageKeepsThatPage) {
@@ -402,7 +417,8 @@ struct LineRefusal {
     std::string text;
 };
 
-class RefusedLine : public PocsagGeneratorTest, public ::testing::WithParamInterface<LineRefusal> {};
+class RefusedLine : public PocsagGeneratorTest,
+                    public ::testing::WithParamInterface<LineRefusal> {};
 
 TEST_P(RefusedLine, FailsItsWriteWithNumberAndText) {
     const LineRefusal& c = GetParam();
@@ -426,29 +442,40 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, RefusedLine,
     ::testing::Values(
         LineRefusal{"rate", {"PAG:POCS:RATE 9600\n"}, 5, "Rate \"9600\" is not 512, 1200 or 2400"},
-        LineRefusal{"rate_blank", {"PAG:POCS:RATE  512 bps\n"}, 5,
+        LineRefusal{"rate_blank",
+                    {"PAG:POCS:RATE  512 bps\n"},
+                    5,
                     "Rate \"512 bps\" is not 512, 1200 or 2400"},
-        LineRefusal{"longer_than_length", {"PAG:POCS:MESS:LENG 11\n"}, 8,
+        LineRefusal{"longer_than_length",
+                    {"PAG:POCS:MESS:LENG 11\n"},
+                    8,
                     "Message of 12 characters is longer than 11"},
         // The length came first; the longer message is caught when the page starts.
         LineRefusal{"length_before_message",
                     {"PAG:POCS:MESS:LENG 5\n", "PAG:POCS:MESS:DEF 'CAP1:1234567'\n",
                      "PAG:POCS:CODE 1234567;FUNC 0\n", "TRIG:COUNT 1\n", "INIT:IMM\n"},
-                    7, "Message of 12 characters is longer than 5"},
-        LineRefusal{"unknown_header", {"PAG:POCS:BEEP ON\n"}, 2, "Undefined header \"PAG:POCS:BEEP\""},
+                    7,
+                    "Message of 12 characters is longer than 5"},
+        LineRefusal{
+            "unknown_header", {"PAG:POCS:BEEP ON\n"}, 2, "Undefined header \"PAG:POCS:BEEP\""},
         LineRefusal{"function", {"PAG:POCS:CODE 1234567;FUNC 4\n"}, 9, "Function \"4\" is not 0-3"},
-        LineRefusal{"numeric_letters", {"PAG:POCS:TYPE NUM\n", "PAG:POCS:MESS:DEF 'CAP1'\n"}, 6,
+        LineRefusal{"numeric_letters",
+                    {"PAG:POCS:TYPE NUM\n", "PAG:POCS:MESS:DEF 'CAP1'\n"},
+                    6,
                     "Message: \"C\" is not in the numeric alphabet"},
-        LineRefusal{"unquoted_message", {"PAG:POCS:MESS:DEF CAP1\n"}, 7,
+        LineRefusal{"unquoted_message",
+                    {"PAG:POCS:MESS:DEF CAP1\n"},
+                    7,
                     "Message \"CAP1\" is not one quoted text"},
         LineRefusal{"polarity", {"DM:POL REV\n"}, 4, "Polarity \"REV\" is not NORM or INV"},
-        LineRefusal{"output_off", {"POW:AMPL -60DBM;:OUTP:STAT OFF\n", "PAG:SEL POCS\n",
-                                   "DM:FORM FSK2;DEV 4.5KHZ;STAT ON\n", "DM:POL NORM\n",
-                                   "PAG:POCS:RATE 1200\n", "PAG:POCS:TYPE ALPH\n",
-                                   "PAG:POCS:MESS:DEF 'CAP1:1234567'\n",
-                                   "PAG:POCS:MESS:LENG 12\n", "PAG:POCS:CODE 1234567;FUNC 0\n",
-                                   "TRIG:COUNT 1\n", "INIT:IMM\n"},
-                    1, "INIT:IMM with the RF output off"}),
+        LineRefusal{"output_off",
+                    {"POW:AMPL -60DBM;:OUTP:STAT OFF\n", "PAG:SEL POCS\n",
+                     "DM:FORM FSK2;DEV 4.5KHZ;STAT ON\n", "DM:POL NORM\n", "PAG:POCS:RATE 1200\n",
+                     "PAG:POCS:TYPE ALPH\n", "PAG:POCS:MESS:DEF 'CAP1:1234567'\n",
+                     "PAG:POCS:MESS:LENG 12\n", "PAG:POCS:CODE 1234567;FUNC 0\n", "TRIG:COUNT 1\n",
+                     "INIT:IMM\n"},
+                    1,
+                    "INIT:IMM with the RF output off"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PocsagGeneratorTest, ReadsTheLinesLikeTheInstrument) {
@@ -456,10 +483,10 @@ TEST_F(PocsagGeneratorTest, ReadsTheLinesLikeTheInstrument) {
     const int h = g.open("gpib0,19");
     std::size_t written = 0;
     // Long forms, lower case, a compound line, a line in two writes, and the root after ";:".
-    for (const char* l : {"frequency:cw 153.5mhz;:power:amplitude -30 dbm\n", "OUTP:STAT 1\n",
-                          "PAGING:SELECT POCSAG\n", "DM:FORMAT FSK2;DEVIATION 4000HZ;STATE ON\n",
-                          "dm:pol inv\n", "PAG:POCS:RATE 2400;TYPE NUMERIC\n",
-                          "PAG:POCS:MESS:DEF \"12 34\";LENG 5\n"})
+    for (const char* l :
+         {"frequency:cw 153.5mhz;:power:amplitude -30 dbm\n", "OUTP:STAT 1\n",
+          "PAGING:SELECT POCSAG\n", "DM:FORMAT FSK2;DEVIATION 4000HZ;STATE ON\n", "dm:pol inv\n",
+          "PAG:POCS:RATE 2400;TYPE NUMERIC\n", "PAG:POCS:MESS:DEF \"12 34\";LENG 5\n"})
         ASSERT_EQ(g.write(h, l, true, written), 0) << l << g.error_text(g.last_error());
     ASSERT_EQ(g.write(h, "PAG:POCS:CODE 77", false, written), 0);
     ASSERT_EQ(g.write(h, ";FUNC 2\n", true, written), 0);
@@ -488,12 +515,13 @@ TEST_F(PocsagGeneratorTest, FileThatCannotBeWritten) {
     request.enabled[0] = true;
     run_test_pages(
         request,
-        [&] { return make_instrument_io(rendering((dir / "missing" / "p.wav").string())); },
-        host, clock);
+        [&] { return make_instrument_io(rendering((dir / "missing" / "p.wav").string())); }, host,
+        clock);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
               "The instrument cannot be used; no test page was sent.\nCannot write the signal "
-              "file " + (dir / "missing" / "p.wav").string());
+              "file " +
+                  (dir / "missing" / "p.wav").string());
 }
 
 }  // namespace
