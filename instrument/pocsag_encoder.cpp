@@ -7,7 +7,7 @@ namespace rv617::pocsag {
 namespace {
 
 // x^10 + x^9 + x^8 + x^6 + x^5 + x^3 + 1
-constexpr std::uint32_t kGenerator = 0x769;
+constexpr std::uint32_t kGenerator = 0b111'0110'1001;
 constexpr int kMessageBits = 20;
 constexpr std::uint32_t kMessageFlag = 1u << 20;
 constexpr std::uint8_t kNumericSpace = 0xC;
