@@ -26,7 +26,7 @@ struct StationOptions {
     bool window = false;
 };
 
-// Adds --simulate[=FILE], --direct-io, --trace=FILE, --instrument=NAME|sim:FILE and
+// Adds --simulate[=FILE], --direct-io, --trace=FILE, --instrument=NAME|sim:FILE|pocsag:FILE and
 // --instrument-trace=FILE to app, filling options when it parses.
 void add_station_options(CLI::App& app, StationOptions& options);
 
