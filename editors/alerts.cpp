@@ -128,6 +128,12 @@ MenuView store_menu(PagerImage& image, const std::array<bool, kMenuEntries>& dis
     return {disabled, disabled[0]};
 }
 
+std::optional<MenuView> menu_box_changed(PagerImage& image, const ProgramState& state,
+                                         const std::array<bool, kMenuEntries>& disabled) {
+    if (state.in_decode) return std::nullopt;
+    return store_menu(image, disabled);
+}
+
 int tone_index(std::uint8_t code) {
     if (code == 32) return 4;
     if (code >= 4 && code <= 7) return code - 3;

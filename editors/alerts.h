@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/host.h"
+#include "common/program_state.h"
 #include "image/pager_image.h"
 
 namespace rv617 {
@@ -82,6 +83,11 @@ std::uint8_t tone_code(int index);
 int decode_tone(PagerImage& image);
 // The tone list changed.
 void set_tone(PagerImage& image, int index);
+
+// A box changed, as the operator sees it. While a decode is under way (in_decode) the change is
+// the decode's own and nothing happens (the flag stays set); otherwise the list is stored.
+std::optional<MenuView> menu_box_changed(PagerImage& image, const ProgramState& state,
+                                         const std::array<bool, kMenuEntries>& disabled);
 
 // --- Sequential lockout and out-of-range timers ----------------------------------------------
 

@@ -155,6 +155,18 @@ TEST(PagerMenu, DecodeSkipsBytesThatNameNoEntry) {
     EXPECT_EQ(hex_at(image, 0x0C0, 7), "00 0F 17 FE 12 16 80");  // reading writes nothing
 }
 
+TEST(PagerMenu, BoxChangesDuringADecodeStoreNothing) {
+    PagerImage image = build_defaults();
+    ProgramState state;
+    state.in_decode = true;
+    EXPECT_FALSE(menu_box_changed(image, state, {true}));
+    EXPECT_TRUE(state.in_decode);
+    EXPECT_EQ(hex_at(image, 0x0C0, 7), "10 11 12 13 14 15 16");
+    state.in_decode = false;
+    EXPECT_TRUE(menu_box_changed(image, state, {true})->tone_visible);
+    EXPECT_EQ(hex_at(image, 0x0C0, 7), "FF 11 12 13 14 15 16");
+}
+
 TEST(AlertTone, DecodeAndChange) {
     const struct {
         std::uint8_t stored;
