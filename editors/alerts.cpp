@@ -145,10 +145,8 @@ std::uint8_t tone_code(int index) {
     return kToneCodes[static_cast<std::size_t>(index)];
 }
 
-int decode_tone(PagerImage& image) {
-    const int index = tone_index(image.get(mm::kAlertTone));
-    set_tone(image, index);
-    return index;
+int read_tone(const PagerImage& image) {
+    return tone_index(image.get(mm::kAlertTone));
 }
 
 void set_tone(PagerImage& image, int index) {

@@ -77,10 +77,10 @@ inline constexpr std::array<const char*, 5> kToneItems = {"Tone 1", "Tone 2", "T
 int tone_index(std::uint8_t code);
 // Code stored for a list index: 1, 4, 5, 6, 32.
 std::uint8_t tone_code(int index);
-// The decode selects the tone entry and, as a selection of the list does, stores its code: a
-// stored 7 becomes 32, an unlisted value 1. It does so whatever the list showed before, so the
-// same image always decodes to the same bytes. Returns the list index.
-int decode_tone(PagerImage& image);
+// The decode only shows the stored tone; the byte is written when the operator picks an entry.
+// (The factory image holds 0xED here; rewriting it as "Tone 1" on every read would change a
+// pager that is merely read and written back.)
+int read_tone(const PagerImage& image);
 // The tone list changed.
 void set_tone(PagerImage& image, int index);
 

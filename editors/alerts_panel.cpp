@@ -123,7 +123,7 @@ void AlertsPanel::read_menu() {
     for (int b = 0; b < kMenuEntries; ++b)
         chkMenu_[static_cast<std::size_t>(b)]->setChecked(view.disabled[static_cast<std::size_t>(b)]);
     show_menu(view);
-    show_selection(cboTone_, decode_tone(image_));
+    show_selection(cboTone_, read_tone(image_));
     state_.in_decode = false;
 }
 

@@ -171,18 +171,16 @@ TEST(AlertTone, DecodeAndChange) {
     const struct {
         std::uint8_t stored;
         int index;
-        std::uint8_t after;
-    } cases[] = {{1, 0, 1},  {4, 1, 4},  {5, 2, 5},   {6, 3, 6},   {7, 4, 32},
-                 {32, 4, 32}, {0, 0, 1}, {2, 0, 1}, {0xFF, 0, 1}, {33, 0, 1}};
+    } cases[] = {{1, 0},  {4, 1}, {5, 2}, {6, 3},    {7, 4},
+                 {32, 4}, {0, 0}, {2, 0}, {0xFF, 0}, {0xED, 0}};
     for (const auto& c : cases) {
         PagerImage image = build_defaults();
         image[0x0F7] = c.stored;
-        EXPECT_EQ(decode_tone(image), c.index) << int(c.stored);
-        EXPECT_EQ(image[0x0F7], c.after) << int(c.stored);
+        EXPECT_EQ(read_tone(image), c.index) << int(c.stored);
     }
     PagerImage image = build_defaults();
     image[0x0F7] = 6;
-    EXPECT_EQ(decode_tone(image), 3);  // "Tone 4"
+    EXPECT_EQ(read_tone(image), 3);  // "Tone 4"
     set_tone(image, 4);                // "Vibration"
     EXPECT_EQ(image[0x0F7], 32);
     for (int i = 0; i < 4; ++i) {
