@@ -192,12 +192,12 @@ const DesignRect kDesign[] = {
     // 3000 to 3480 across the frame is left for the screen contrast and the pager password.
     {"Label_cboORC",     "fraStatus", 4700,  660, 2400, 300, 9},
     {"cboORC",           "fraStatus", 7185,  630, 1800, 315, 9},
-    {"Label_cboBatLev_0", "fraStatus", 5550, 2030, 2650, 300, 8},
-    {"cboBatLev_0",      "fraStatus", 8250, 2000,  850, 315, 9},
-    {"Label_cboBatLev_1", "fraStatus", 5550, 2360, 2650, 300, 8},
-    {"cboBatLev_1",      "fraStatus", 8250, 2330,  850, 315, 9},
-    {"Label_cboBatLev_2", "fraStatus", 5550, 2690, 2650, 300, 8},
-    {"cboBatLev_2",      "fraStatus", 8250, 2660,  850, 315, 9},
+    {"Label_cboBatLev_0", "fraStatus", 5550, 2030, 2400, 300, 8},
+    {"cboBatLev_0",      "fraStatus", 8000, 2000, 1100, 315, 9},
+    {"Label_cboBatLev_1", "fraStatus", 5550, 2360, 2400, 300, 8},
+    {"cboBatLev_1",      "fraStatus", 8000, 2330, 1100, 315, 9},
+    {"Label_cboBatLev_2", "fraStatus", 5550, 2690, 2400, 300, 8},
+    {"cboBatLev_2",      "fraStatus", 8000, 2660, 1100, 315, 9},
     {"Label_cboSLC",     "fraStatus",  150, 2690, 2780, 300, 8},
     {"cboSLC",           "fraStatus", 2950, 2660, 1600, 315, 9},
     // The pager menu beside the prompts frame.
