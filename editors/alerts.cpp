@@ -13,21 +13,31 @@ constexpr std::array<std::uint8_t, 5> kToneCodes = {1, 4, 5, 6, 32};
 
 std::optional<std::string> personal_readout(std::uint8_t v) {
     switch (v) {
-        case 2: return "02";
-        case 8: return "08";
-        case 16: return "16";
-        case 32: return "32";
-        case kContinuous: return "CT";
-        default: return std::nullopt;
+        case 2:
+            return "02";
+        case 8:
+            return "08";
+        case 16:
+            return "16";
+        case 32:
+            return "32";
+        case kContinuous:
+            return "CT";
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<std::string> mail_readout(std::uint8_t v) {
     switch (v) {
-        case 0: return "BP";
-        case 1: return "01";
-        case 16: return "16";
-        default: return std::nullopt;
+        case 0:
+            return "BP";
+        case 1:
+            return "01";
+        case 16:
+            return "16";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -182,8 +192,7 @@ bool battery_in_order(const PagerImage& image) {
 }
 
 bool set_battery_level(PagerImage& image, int k, int index, Host& host) {
-    if (k < 0 || k >= kBatteryLists || index < 0 ||
-        index >= static_cast<int>(kBatteryItems.size()))
+    if (k < 0 || k >= kBatteryLists || index < 0 || index >= static_cast<int>(kBatteryItems.size()))
         return false;
     image.set(mm::battery_level(k), kBatteryItems[static_cast<std::size_t>(index)].value);
     image.set(mm::kBatteryLowCopy, image.get(mm::kBatteryLow));

@@ -52,7 +52,7 @@ void set_mail_alert(PagerImage& image, int drop, int index);
 
 inline constexpr int kMenuEntries = 7;
 inline constexpr std::array<const char*, kMenuEntries> kMenuCaptions = {
-    "Set Alert Disable", "Pager Off Disable", "Auto Sleep Disable", "Set Alarm Disable",
+    "Set Alert Disable", "Pager Off Disable",  "Auto Sleep Disable", "Set Alarm Disable",
     "Set Time Disable",  "Set Scroll Disable", "Zoom In Disable"};
 inline constexpr std::uint8_t kMenuCodeFirst = 16;  // code of entry b is 16 + b
 inline constexpr std::uint8_t kMenuEmpty = 0xFF;

@@ -58,8 +58,8 @@ AlertsPanel::AlertsPanel(QWidget* root, PagerImage& image, ProgramState& state, 
     for (int i = 0; i <= kMailDrops; ++i) {
         QLabel* caption = personal;
         if (i > 0) {
-            caption = make_placed<QLabel>(root, QString("lblMail_%1").arg(i - 1),
-                                          QString("M%1").arg(i));
+            caption =
+                make_placed<QLabel>(root, QString("lblMail_%1").arg(i - 1), QString("M%1").arg(i));
             caption->setToolTip(QString("Mail Drop %1 Alert Selection").arg(i));
         }
         auto* value = make_placed<QLabel>(root, QString("lblLength_%1").arg(i));
@@ -121,7 +121,8 @@ void AlertsPanel::read_menu() {
     state_.in_decode = true;
     const MenuView view = rv617::read_menu(image_);
     for (int b = 0; b < kMenuEntries; ++b)
-        chkMenu_[static_cast<std::size_t>(b)]->setChecked(view.disabled[static_cast<std::size_t>(b)]);
+        chkMenu_[static_cast<std::size_t>(b)]->setChecked(
+            view.disabled[static_cast<std::size_t>(b)]);
     show_menu(view);
     show_selection(cboTone_, read_tone(image_));
     state_.in_decode = false;
@@ -141,7 +142,8 @@ void AlertsPanel::show_menu(const MenuView& view) {
 void AlertsPanel::read_BatLev() {
     std::array<int, kBatteryLists> shown{};
     for (int k = 0; k < kBatteryLists; ++k)
-        shown[static_cast<std::size_t>(k)] = cboBatLev_[static_cast<std::size_t>(k)]->currentIndex();
+        shown[static_cast<std::size_t>(k)] =
+            cboBatLev_[static_cast<std::size_t>(k)]->currentIndex();
     const auto after = rv617::read_BatLev(image_, shown, host_);
     for (int k = 0; k < kBatteryLists; ++k)
         show_selection(cboBatLev_[static_cast<std::size_t>(k)], after[static_cast<std::size_t>(k)]);

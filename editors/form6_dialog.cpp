@@ -45,8 +45,8 @@ Form6::Form6(PagerImage& image, QWidget* parent) : QDialog(parent), image_(image
     personalFrame->setObjectName("fraPersonal");
     auto* personalGrid = new QGridLayout(personalFrame);
     auto* personalLabel = new QLabel("Personal Alert Length", personalFrame);
-    QComboBox* personal =
-        make_list(personalFrame, "cboPersonal", kPersonalItems, view.personal, "Personal Alert Length");
+    QComboBox* personal = make_list(personalFrame, "cboPersonal", kPersonalItems, view.personal,
+                                    "Personal Alert Length");
     personalLabel->setBuddy(personal);
     personalGrid->addWidget(personalLabel, 0, 0);
     personalGrid->addWidget(personal, 0, 1);
@@ -60,9 +60,9 @@ Form6::Form6(PagerImage& image, QWidget* parent) : QDialog(parent), image_(image
     auto* mailGrid = new QGridLayout(mailFrame);
     for (int d = 0; d < kMailDrops; ++d) {
         auto* label = new QLabel(kMailLabels[d], mailFrame);
-        QComboBox* list = make_list(mailFrame, QString("cboMailAler_%1").arg(d), kMailAlertItems,
-                                    view.mail[static_cast<std::size_t>(d)],
-                                    QString(kMailLabels[d]).trimmed());
+        QComboBox* list =
+            make_list(mailFrame, QString("cboMailAler_%1").arg(d), kMailAlertItems,
+                      view.mail[static_cast<std::size_t>(d)], QString(kMailLabels[d]).trimmed());
         label->setBuddy(list);
         mailGrid->addWidget(label, d, 0);
         mailGrid->addWidget(list, d, 1);

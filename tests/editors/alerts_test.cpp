@@ -181,7 +181,7 @@ TEST(AlertTone, DecodeAndChange) {
     PagerImage image = build_defaults();
     image[0x0F7] = 6;
     EXPECT_EQ(read_tone(image), 3);  // "Tone 4"
-    set_tone(image, 4);                // "Vibration"
+    set_tone(image, 4);              // "Vibration"
     EXPECT_EQ(image[0x0F7], 32);
     for (int i = 0; i < 4; ++i) {
         set_tone(image, i);
@@ -242,7 +242,7 @@ TEST(Battery, DecodeRaisesOncePerChangedListAndKeepsUnlisted) {
     put_hex(image, 0x380, "00 8B 81 77");  // High < Med < Low
     auto shown = read_BatLev(image, {8, 6, 4}, host);
     EXPECT_EQ(shown, (std::array<int, 3>{4, 6, 8}));
-    EXPECT_EQ(host.messages.size(), 2u);  // Med did not change
+    EXPECT_EQ(host.messages.size(), 2u);                // Med did not change
     EXPECT_EQ(hex_at(image, 0x380, 4), "8B 8B 81 77");  // the copy follows, values stay
 
     host.messages.clear();

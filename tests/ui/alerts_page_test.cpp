@@ -43,9 +43,7 @@ class AlertsPageTest : public QObject {
     QCheckBox* box(const char* name, int i) {
         return qobject_cast<QCheckBox*>(form->control(name, i));
     }
-    QString readout(int i) {
-        return qobject_cast<QLabel*>(form->control("lblLength", i))->text();
-    }
+    QString readout(int i) { return qobject_cast<QLabel*>(form->control("lblLength", i))->text(); }
     QStringList readouts() {
         QStringList out;
         for (int i = 0; i < 6; ++i) out << readout(i);
@@ -235,8 +233,7 @@ class AlertsPageTest : public QObject {
         form->set_file_chooser(&files);
         form->open_table();
         // Low and High changed their selection; Med did not.
-        QCOMPARE(rig->host.texts(),
-                 std::vector<std::string>(2, std::string(kBatteryOrderError)));
+        QCOMPARE(rig->host.texts(), std::vector<std::string>(2, std::string(kBatteryOrderError)));
         QCOMPARE(list("cboBatLev", 0)->currentText(), QString("1.39V"));
         QCOMPARE(list("cboBatLev", 2)->currentText(), QString("1.19V"));
         QCOMPARE(int(rig->image[0x380]), 139);
