@@ -23,6 +23,7 @@ struct FieldBinding;
 
 namespace rv617 {
 
+class AlertsPanel;
 class BoundFields;
 class CapcodePanel;
 class FrequencyPanel;
@@ -128,6 +129,7 @@ class Form1 : public QMainWindow, public EditorView {
     PromptPages* prompts_ = nullptr;
     ContrastControls* contrast_ = nullptr;
     PasswordField* password_ = nullptr;
+    AlertsPanel* alerts_ = nullptr;
     QPushButton* tabButtons_[3] = {};
     QWidget* pages_[3] = {};
 };
