@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
     }
     std::printf("controls laid out: %d\n", controls);
     std::printf("re-layout of the whole window: median %.2f ms (goal < 5 ms)\n", median(layouts));
-    std::printf("start-up to an idle main window: median %.1f ms of work, beside %.1f ms of "
-                "mandated waits (500 ms splash delay, calibration and board search)\n",
-                median(startups), median(waits));
+    std::printf(
+        "start-up to an idle main window: median %.1f ms of work, beside %.1f ms of "
+        "mandated waits (500 ms splash delay, calibration and board search)\n",
+        median(startups), median(waits));
     return median(layouts) < 5.0 ? 0 : 2;
 }

@@ -34,8 +34,7 @@ QFont make_font(const char* family, double pt, bool bold = false) {
 
 }  // namespace
 
-frmAbout::frmAbout(const QString& band0, const QString& band1, QWidget* parent)
-    : QDialog(parent) {
+frmAbout::frmAbout(const QString& band0, const QString& band1, QWidget* parent) : QDialog(parent) {
     setObjectName("frmAbout");
     setWindowTitle("About ");
     setModal(true);
@@ -46,10 +45,11 @@ frmAbout::frmAbout(const QString& band0, const QString& band1, QWidget* parent)
 
     label(this, "lblTitle", "RV617T Pager Programmer", make_font("Tahoma", 12, true), 1717, 435);
     label(this, "lblVersion", "Version 3.81(2006.12.19)", make_font("Courier New", 9), 1860, 870);
-    label(this, "Label2_1", " This program can be used for\n  model RV-617", make_font("Courier New", 9),
-          1650, 1230);
+    label(this, "Label2_1", " This program can be used for\n  model RV-617",
+          make_font("Courier New", 9), 1650, 1230);
     label(this, "Label3", band0 + " : Channel Spacing = 5KHz", make_font("Arial", 9), 1650, 1830);
-    label(this, "Label5", band1 + " : Channel Spacing = 12.5KHz", make_font("Arial", 9), 1650, 2160);
+    label(this, "Label5", band1 + " : Channel Spacing = 12.5KHz", make_font("Arial", 9), 1650,
+          2160);
 
     // The separator: a dark line with a light one under it, etched into the window.
     for (int i = 0; i < 2; ++i) {

@@ -9,9 +9,7 @@ namespace {
 
 TEST(Contrast, MoveStoresTheValueAndPreviewsDarkerForMore) {
     PagerImage image = build_defaults();
-    const struct {
-        int value, grey;
-    } cases[] = {{1, 70}, {4, 40}, {8, 0}};
+    const struct { int value, grey; } cases[] = {{1, 70}, {4, 40}, {8, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(contrast_changed(image, c.value), c.grey);
         EXPECT_EQ(image[0x0E9], c.value);

@@ -88,15 +88,15 @@ TEST(SliderModel, ClickPutsTheThumbOnWholePixelsAndReadsTheValue) {
         double left;
         int value;
     } cases[] = {
-        {0, 0, 1},           // very start: Min
-        {1020, 870, 8},      // very end: Max
-        {75, 0, 1},          // thumb centred on the pointer
-        {89.5, 0, 1},        // t = 14.5 rounds to the even 14: still pixel 0
-        {90.5, 15, 1},       // t = 16: one pixel in
-        {447.857, 360, 4},   // t = 373 -> pixel 24; 360 / (870 / 7) = 2.9 -> 3 steps
-        {600, 525, 5},       // t = 525; 4.22 steps
-        {5000, 870, 8},      // past the end: the last place
-        {-300, 0, 1},        // before the start (a press then a move out): the first place
+        {0, 0, 1},          // very start: Min
+        {1020, 870, 8},     // very end: Max
+        {75, 0, 1},         // thumb centred on the pointer
+        {89.5, 0, 1},       // t = 14.5 rounds to the even 14: still pixel 0
+        {90.5, 15, 1},      // t = 16: one pixel in
+        {447.857, 360, 4},  // t = 373 -> pixel 24; 360 / (870 / 7) = 2.9 -> 3 steps
+        {600, 525, 5},      // t = 525; 4.22 steps
+        {5000, 870, 8},     // past the end: the last place
+        {-300, 0, 1},       // before the start (a press then a move out): the first place
     };
     for (const auto& c : cases) {
         SliderModel s = contrast_slider();
@@ -178,9 +178,12 @@ TEST(SliderModel, SaveKeepsOnlyWhatDiffersAndLoadRestoresIt) {
     s.set_SliderColor(0x00FF00);
     s.set_BorderStyle(kSunkenOuter | kRaisedInner);
     const SliderModel::Properties saved = s.save();
-    const SliderModel::Properties expected = {{"Min", 1},         {"Max", 8},
-                                              {"Value", 8},       {"SliderWidth", 150},
-                                              {"SliderColor", 0x00FF00}, {"BorderStyle", 6}};
+    const SliderModel::Properties expected = {{"Min", 1},
+                                              {"Max", 8},
+                                              {"Value", 8},
+                                              {"SliderWidth", 150},
+                                              {"SliderColor", 0x00FF00},
+                                              {"BorderStyle", 6}};
     EXPECT_EQ(saved, expected);
 
     SliderModel back(1020, 135);

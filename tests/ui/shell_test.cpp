@@ -194,15 +194,16 @@ class ShellTest : public QObject {
             const QRect expected(px(d.left() * 0.5), px(d.top()), px(d.width() * 0.5),
                                  list ? design[w->objectName()].geometry.height() : px(d.height()));
             // The prompt editor fits its boxes' widths to their fonts after every re-layout.
-            const bool fitted = w->objectName().startsWith("txtPrompt") ||
-                                w->objectName().startsWith("Picture1");
+            const bool fitted =
+                w->objectName().startsWith("txtPrompt") || w->objectName().startsWith("Picture1");
             QRect got = w->geometry();
             if (fitted) got.setWidth(expected.width());
             QVERIFY2(got == expected, qPrintable(w->objectName()));
             if (w->property("designFont").toDouble() > 0)  // picture cells have no text to scale
                 QCOMPARE(half[w->objectName()].font, design[w->objectName()].font / 2);
         }
-        QVERIFY(design.contains("Slider1") && design.contains("txtPass") && design.contains("coNum"));
+        QVERIFY(design.contains("Slider1") && design.contains("txtPass") &&
+                design.contains("coNum"));
     }
 
     void minimiseRestoreAndManyResizesComeBackExactly() {
