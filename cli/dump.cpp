@@ -18,7 +18,8 @@ class Dump : public Verb {
     std::string summary() const override { return "Show every named setting of a table file"; }
     void add_arguments(CLI::App& command) override {
         command.add_option("FILE", path_, "The table file")->required();
-        command.add_flag("--json", json_, "Print one JSON object: {\"file\", \"fields\": {name: value}}");
+        command.add_flag("--json", json_,
+                         "Print one JSON object: {\"file\", \"fields\": {name: value}}");
     }
 
     int run(CliSession& session) override {

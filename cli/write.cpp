@@ -47,9 +47,11 @@ class Write : public Verb {
             std::string line = "Pager " + std::to_string(n) + " of " + std::to_string(count_) +
                                " written and verified.";
             if (run.auto_inc1)
-                line += " Next 1st capcode: " + capcode_text(capcode_value(station->image(), 0)) + ".";
+                line +=
+                    " Next 1st capcode: " + capcode_text(capcode_value(station->image(), 0)) + ".";
             if (run.auto_inc2)
-                line += " Next 2nd capcode: " + capcode_text(capcode_value(station->image(), 1)) + ".";
+                line +=
+                    " Next 2nd capcode: " + capcode_text(capcode_value(station->image(), 1)) + ".";
             console.note(line);
         };
         int written = 0;

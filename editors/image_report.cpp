@@ -22,7 +22,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // A memory-map entry with the name it has in image/memory_map.h.
-#define RV617_NAMED(x) {#x, mm::x}
+#define RV617_NAMED(x) \
+    { #x, mm::x }
 
 struct NamedBits {
     const char* name;
@@ -30,18 +31,30 @@ struct NamedBits {
 };
 // The bound options of the field map, by their memory-map names.
 const std::array<NamedBits, 24> kBoundNames = {{
-    RV617_NAMED(kCap5Display),        RV617_NAMED(kCap6Display),
-    RV617_NAMED(kCap5Priority),       RV617_NAMED(kCap6Priority),
-    RV617_NAMED(kBaudCode),           RV617_NAMED(kPolarity),
-    RV617_NAMED(kFreqModDisabled),    RV617_NAMED(kPasswordRequired),
-    RV617_NAMED(kPasswordModification), RV617_NAMED(kDirectShowLamp),
-    RV617_NAMED(kDuplicateMsgDisabled), RV617_NAMED(kCounterOutDisabled),
-    RV617_NAMED(kKeepErrorMessages),  RV617_NAMED(kLowcellAlert),
-    RV617_NAMED(kDisplaySource),      RV617_NAMED(kVibrationAndBeep),
-    RV617_NAMED(kLongMessage),        RV617_NAMED(kDateFormat),
-    RV617_NAMED(kPagingDispMode),     RV617_NAMED(kAirProgram),
-    RV617_NAMED(kManualAlertOverride), RV617_NAMED(kReminderDuration),
-    RV617_NAMED(kManualWriteDisabled), RV617_NAMED(kLogoFont),
+    RV617_NAMED(kCap5Display),
+    RV617_NAMED(kCap6Display),
+    RV617_NAMED(kCap5Priority),
+    RV617_NAMED(kCap6Priority),
+    RV617_NAMED(kBaudCode),
+    RV617_NAMED(kPolarity),
+    RV617_NAMED(kFreqModDisabled),
+    RV617_NAMED(kPasswordRequired),
+    RV617_NAMED(kPasswordModification),
+    RV617_NAMED(kDirectShowLamp),
+    RV617_NAMED(kDuplicateMsgDisabled),
+    RV617_NAMED(kCounterOutDisabled),
+    RV617_NAMED(kKeepErrorMessages),
+    RV617_NAMED(kLowcellAlert),
+    RV617_NAMED(kDisplaySource),
+    RV617_NAMED(kVibrationAndBeep),
+    RV617_NAMED(kLongMessage),
+    RV617_NAMED(kDateFormat),
+    RV617_NAMED(kPagingDispMode),
+    RV617_NAMED(kAirProgram),
+    RV617_NAMED(kManualAlertOverride),
+    RV617_NAMED(kReminderDuration),
+    RV617_NAMED(kManualWriteDisabled),
+    RV617_NAMED(kLogoFont),
 }};
 
 std::string text_of(const Json& v) {
@@ -163,7 +176,8 @@ void frequency(Report& r, const PagerImage& image) {
     r.add("frequency", f, Report::of(mm::kFrequency), mhz);
     const std::uint8_t code = image.get(mm::kSpacingCode);
     const std::optional<float> khz = spacing_of_code(code);
-    r.add("spacing_code", khz ? Json(spacing_text(*khz)) : Json(code), Report::of(mm::kSpacingCode));
+    r.add("spacing_code", khz ? Json(spacing_text(*khz)) : Json(code),
+          Report::of(mm::kSpacingCode));
     r.add("ref_word", image.get(mm::kRefWord), Report::of(mm::kRefWord), shown.pll.r);
     r.add("main_word", image.get(mm::kMainWord), Report::of(mm::kMainWord), shown.pll.n);
     r.add("baud_timing_a", image.get(mm::kBaudTimingA), Report::of(mm::kBaudTimingA));
@@ -216,7 +230,7 @@ void alerts_and_status(Report& r, const PagerImage& image) {
 
     // The pager's menu keeps the codes of the entries left enabled; the others are disabled.
     static constexpr std::array<const char*, 7> kMenu = {
-        "Set Alert Disable", "Pager Off Disable", "Auto Sleep Disable", "Set Alarm Disable",
+        "Set Alert Disable", "Pager Off Disable",  "Auto Sleep Disable", "Set Alarm Disable",
         "Set Time Disable",  "Set Scroll Disable", "Zoom In Disable"};
     constexpr int kFirstMenuCode = 16;
     std::array<bool, kMenu.size()> disabled;
@@ -250,10 +264,10 @@ void alerts_and_status(Report& r, const PagerImage& image) {
     r.add("out_of_range_time", entry_or_value(image.get(mm::kOutOfRangeTime), kOutOfRange),
           Report::of(mm::kOutOfRangeTime));
 
-    for (const auto& [name, f] : {std::pair{"battery_low", mm::kBatteryLow},
-                                  std::pair{"battery_med", mm::kBatteryMed},
-                                  std::pair{"battery_high", mm::kBatteryHigh},
-                                  std::pair{"battery_low_copy", mm::kBatteryLowCopy}})
+    for (const auto& [name, f] :
+         {std::pair{"battery_low", mm::kBatteryLow}, std::pair{"battery_med", mm::kBatteryMed},
+          std::pair{"battery_high", mm::kBatteryHigh},
+          std::pair{"battery_low_copy", mm::kBatteryLowCopy}})
         r.add(name, hundredths_volts(image.get(f)), Report::of(f));
     r.add("contrast", image.get(mm::kContrast), Report::of(mm::kContrast));
 
@@ -294,7 +308,8 @@ void prompts(Report& r, const PagerImage& image) {
 }  // namespace
 
 std::string report_name(std::string_view map_name) {
-    if (map_name.size() > 1 && map_name[0] == 'k' && std::isupper(static_cast<unsigned char>(map_name[1])))
+    if (map_name.size() > 1 && map_name[0] == 'k' &&
+        std::isupper(static_cast<unsigned char>(map_name[1])))
         map_name.remove_prefix(1);
     std::string out;
     for (std::size_t i = 0; i < map_name.size(); ++i) {

@@ -43,7 +43,7 @@ RunOutcome read_pager(Station& station, ProgressView& view) {
         }
         const bool ok = rig.programmer.eep_readall(kFirst, kLast);
         station.link().bus_stop();
-        outcome = ok                              ? RunOutcome::Done
+        outcome = ok                             ? RunOutcome::Done
                   : rig.programmer.wrong_model() ? RunOutcome::WrongModel
                                                  : RunOutcome::Failed;
     });

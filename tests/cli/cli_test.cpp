@@ -64,7 +64,7 @@ class CliTest : public ::testing::Test {
     std::string simulate() const { return "--simulate=" + pager_file; }
 
     Result run(std::initializer_list<std::string> args, std::istream* in = nullptr,
-            bool terminal = false) {
+               bool terminal = false) {
         std::vector<std::string> words{"rv617t-cli"};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<const char*> argv;
@@ -110,7 +110,10 @@ class CliTest : public ::testing::Test {
         t.set(mm::mail_drop_alert(2), 16);
         t.set(mm::kPassword, 1234);
         t.set(mm::kTranslationLanguage, 8);  // German
-        EXPECT_EQ(store_prompt(t, 5, "  Gr\xFC\xDF" "e"), PromptStore::Stored);
+        EXPECT_EQ(store_prompt(t, 5,
+                               "  Gr\xFC\xDF"
+                               "e"),
+                  PromptStore::Stored);
         t.set(mm::kWrittenMark, 1);
         return t;
     }
@@ -167,15 +170,15 @@ TEST_F(CliTest, ProductionRunCountsTheFirstCapcodeUp) {
     std::vector<std::uint32_t> written;  // capcode 1 of the pager in the board at each Enter
     EnterKeys keys(2, [&] { written.push_back(capcode_value(pager_now(), 0)); });
     std::istream in(&keys);
-    const Result w = run({"write", path("t.tbl"), "--auto-inc", "1", "--count", "3", simulate()}, &in);
+    const Result w =
+        run({"write", path("t.tbl"), "--auto-inc", "1", "--count", "3", simulate()}, &in);
     ASSERT_EQ(w.code, 0) << w.err;
     written.push_back(capcode_value(pager_now(), 0));
     EXPECT_EQ(written, (std::vector<std::uint32_t>{1000, 1001, 1002}));
     EXPECT_EQ(capcode_value(pager_now(), 1), 654321u);  // the 2nd stays
     std::size_t asked = 0;
-    for (std::size_t at = 0; (at = w.err.find("Insert the next pager and press Enter", at)) !=
-                             std::string::npos;
-         ++at)
+    for (std::size_t at = 0;
+         (at = w.err.find("Insert the next pager and press Enter", at)) != std::string::npos; ++at)
         ++asked;
     EXPECT_EQ(asked, 2u);
     EXPECT_NE(w.err.find("Pager 3 of 3 written and verified. Next 1st capcode: 0001003."),
@@ -186,8 +189,8 @@ TEST_F(CliTest, ProductionRunCountsTheFirstCapcodeUp) {
 TEST_F(CliTest, ProductionRunOfBothCapcodesStopsWhenTheInputEnds) {
     save("t.tbl", crafted());
     std::istringstream one_enter("\n");
-    const Result w = run({"write", path("t.tbl"), "--auto-inc=both", "--count=3", simulate()},
-                      &one_enter);
+    const Result w =
+        run({"write", path("t.tbl"), "--auto-inc=both", "--count=3", simulate()}, &one_enter);
     EXPECT_EQ(w.code, 1);
     EXPECT_NE(w.err.find("2 of 3 pagers written."), std::string::npos);
     EXPECT_EQ(capcode_value(pager_now(), 0), 1001u);
@@ -305,20 +308,32 @@ TEST_F(CliTest, ExitCodes) {
         {"bad --count", {"write", path("t.tbl"), "--count", "0", sim}, false, 2, "count"},
         {"read without -o", {"read", sim}, false, 2, "--output is required"},
         {"no board", {"read", "-o", path("r.tbl"), sim}, true, 3, "The Board is not responding!"},
-        {"no board to write", {"write", path("t.tbl"), sim}, true, 3, "The Board is not responding!"},
+        {"no board to write",
+         {"write", path("t.tbl"), sim},
+         true,
+         3,
+         "The Board is not responding!"},
         {"another model",
          {"read", "-o", path("r.tbl"), "--simulate=" + path("foreign.bin")},
          false,
          4,
          "This pager is not RV-617 !\n\nIt is XY999"},
         {"missing table", {"dump", path("none.tbl")}, false, 5, "This file is not exit!"},
-        {"missing table to write", {"write", path("none.tbl"), sim}, false, 5, "This file is not exit!"},
+        {"missing table to write",
+         {"write", path("none.tbl"), sim},
+         false,
+         5,
+         "This file is not exit!"},
         {"unwritable output",
          {"read", "-o", path("no/such/dir/r.tbl"), sim},
          false,
          5,
          "can not be written"},
-        {"unusable pager file", {"detect", "--simulate=" + path("no/dir/p.bin")}, false, 5, "p.bin"},
+        {"unusable pager file",
+         {"detect", "--simulate=" + path("no/dir/p.bin")},
+         false,
+         5,
+         "p.bin"},
     };
     for (const Case& c : cases) {
         prepare = [&c](Station& s) {
@@ -333,8 +348,8 @@ TEST_F(CliTest, ExitCodes) {
         CliEnvironment env{in, out, err, false, {}, {}};
         env.adjust_options = [](StationOptions& o) { o.simulated_clock = true; };
         env.prepare_station = prepare;
-        EXPECT_EQ(run_cli(static_cast<int>(argv.size()), argv.data(), env), c.code) << c.what
-                                                                                    << err.str();
+        EXPECT_EQ(run_cli(static_cast<int>(argv.size()), argv.data(), env), c.code)
+            << c.what << err.str();
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
     }
     // Help and version need nothing and list the exit codes.
