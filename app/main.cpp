@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     rv617::add_station_options(cli, options);
     const rv617::ParseOutcome parsed = rv617::parse_command_line(cli, argc, argv);
     if (!parsed.proceed) return parsed.exit_code;
+    options.window = true;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("RV617T");

@@ -7,6 +7,7 @@
 
 #include "common/cp1252.h"
 #include "common/program_state.h"
+#include "editors/alerts.h"
 #include "editors/capcode.h"
 #include "editors/frequency_editor.h"
 #include "editors/frequency_tables.h"
@@ -73,14 +74,6 @@ std::string hundredths_volts(int v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d.%02dV", v / 100, v % 100);
     return buf;
-}
-
-// The list entry a stored value stands for, or the value itself when no entry does.
-template <std::size_t N>
-Json entry_or_value(int v, const std::array<std::pair<int, const char*>, N>& entries) {
-    for (const auto& [value, text] : entries)
-        if (value == v) return text;
-    return v;
 }
 
 class Report {
@@ -213,62 +206,61 @@ void bound_options(Report& r, const PagerImage& image) {
     r.add("two_line_mode", image.get(mm::kTwoLineMode) != 0, Report::of(mm::kTwoLineMode));
 }
 
+// The alert-length dialog's entry for a stored length; the value itself when it has none.
+template <std::size_t N>
+Json alert_entry(int stored, const std::array<const char*, N>& items,
+                 const std::array<int, N>& values) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (values[i] == stored) return items[i];
+    return stored;
+}
+
 void alerts_and_status(Report& r, const PagerImage& image) {
-    static constexpr std::array<std::pair<int, const char*>, 5> kPersonal = {
-        {{2, "2 sec"}, {8, "8 sec"}, {16, "16 sec"}, {32, "32 sec"}, {255, "continuos"}}};
-    static constexpr std::array<std::pair<int, const char*>, 3> kMail = {
-        {{0, "Beep"}, {1, "1 sec"}, {16, "16 sec"}}};
-    r.add("personal_alert", entry_or_value(image.get(mm::kPersonalAlert), kPersonal),
+    r.add("personal_alert",
+          alert_entry(image.get(mm::kPersonalAlert), kPersonalItems, {2, 8, 16, 32, 255}),
           Report::of(mm::kPersonalAlert));
-    for (int i = 0; i < 5; ++i) {
+    // The lengths of the mail drops' list after its "Disable".
+    const std::array<const char*, 3> mail_lengths = {kMailAlertItems[1], kMailAlertItems[2],
+                                                     kMailAlertItems[3]};
+    for (int i = 0; i < kMailDrops; ++i) {
         const std::string n = std::to_string(i + 1);
         r.add("mail_drop_enable_" + n, image.get(mm::mail_drop_enable(i)) != 0,
               Report::of(mm::mail_drop_enable(i)));
-        r.add("mail_drop_alert_" + n, entry_or_value(image.get(mm::mail_drop_alert(i)), kMail),
+        // The stored length stays while the drop's alert is disabled: shown all the same.
+        r.add("mail_drop_alert_" + n,
+              alert_entry(image.get(mm::mail_drop_alert(i)), mail_lengths, {0, 1, 16}),
               Report::of(mm::mail_drop_alert(i)));
     }
 
-    // The pager's menu keeps the codes of the entries left enabled; the others are disabled.
-    static constexpr std::array<const char*, 7> kMenu = {
-        "Set Alert Disable", "Pager Off Disable",  "Auto Sleep Disable", "Set Alarm Disable",
-        "Set Time Disable",  "Set Scroll Disable", "Zoom In Disable"};
-    constexpr int kFirstMenuCode = 16;
-    std::array<bool, kMenu.size()> disabled;
-    disabled.fill(true);
-    for (std::uint8_t code : image.region(mm::kPagerMenu))
-        if (code >= kFirstMenuCode && code < kFirstMenuCode + static_cast<int>(kMenu.size()))
-            disabled[static_cast<std::size_t>(code - kFirstMenuCode)] = false;
-    Json menu = Json::array();
-    for (std::size_t i = 0; i < kMenu.size(); ++i)
-        if (disabled[i]) menu.push_back(kMenu[i]);
-    r.add("pager_menu", menu, Report::of(mm::kPagerMenu));
+    const MenuView menu = read_menu(image);
+    Json disabled = Json::array();
+    for (std::size_t b = 0; b < kMenuCaptions.size(); ++b)
+        if (menu.disabled[b]) disabled.push_back(kMenuCaptions[b]);
+    r.add("pager_menu", disabled, Report::of(mm::kPagerMenu));
+    r.add("alert_tone", kToneItems[static_cast<std::size_t>(read_tone(image))],
+          Report::of(mm::kAlertTone));
 
-    // The tone list shows "Tone 1" for a value it has no entry for.
-    static constexpr std::array<const char*, 5> kTones = {"Tone 1", "Tone 2", "Tone 3", "Tone 4",
-                                                          "Vibration"};
-    const int tone = image.get(mm::kAlertTone);
-    const char* tone_text = kTones[0];
-    if (tone == 32) tone_text = kTones[4];
-    if (tone >= 4 && tone <= 7) tone_text = kTones[static_cast<std::size_t>(tone - 3)];
-    r.add("alert_tone", tone_text, Report::of(mm::kAlertTone));
-
-    static constexpr std::array<std::pair<int, const char*>, 4> kLockout = {
-        {{0, "30 seconds"}, {1, "60 seconds"}, {2, "120 seconds"}, {3, "175 seconds"}}};
-    static constexpr std::array<std::pair<int, const char*>, 4> kOutOfRange = {
-        {{0, "1 min"}, {1, "2 min"}, {2, "5 min"}, {3, "10 min"}}};
+    // The enable bits as settings of their own; the times as their list entries (entry 0 of
+    // either list is the disabled state, so a time t is entry t + 1).
     r.add("lockout_enable", image.get(mm::kLockoutEnable) != 0, Report::of(mm::kLockoutEnable));
-    r.add("lockout_time", entry_or_value(image.get(mm::kLockoutTime), kLockout),
+    r.add("lockout_time", kLockoutItems[image.get(mm::kLockoutTime) + 1u],
           Report::of(mm::kLockoutTime));
     r.add("out_of_range_enable", image.get(mm::kOutOfRangeEnable) != 0,
           Report::of(mm::kOutOfRangeEnable));
-    r.add("out_of_range_time", entry_or_value(image.get(mm::kOutOfRangeTime), kOutOfRange),
+    r.add("out_of_range_time", kOutOfRangeItems[image.get(mm::kOutOfRangeTime) + 1u],
           Report::of(mm::kOutOfRangeTime));
 
     for (const auto& [name, f] :
          {std::pair{"battery_low", mm::kBatteryLow}, std::pair{"battery_med", mm::kBatteryMed},
           std::pair{"battery_high", mm::kBatteryHigh},
-          std::pair{"battery_low_copy", mm::kBatteryLowCopy}})
-        r.add(name, hundredths_volts(image.get(f)), Report::of(f));
+          std::pair{"battery_low_copy", mm::kBatteryLowCopy}}) {
+        // The list's entry, or the value in the same form when the list has none.
+        const int index = battery_index(image.get(f));
+        r.add(name,
+              index >= 0 ? std::string(kBatteryItems[static_cast<std::size_t>(index)].text)
+                         : hundredths_volts(image.get(f)),
+              Report::of(f));
+    }
     r.add("contrast", image.get(mm::kContrast), Report::of(mm::kContrast));
 
     std::string digits;

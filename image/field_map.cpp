@@ -25,9 +25,14 @@ constexpr BitField whole(ByteField b) {
     return {b.address, 0, 8};
 }
 
-// Manual Alert Override also sets the personal alert length: 8 seconds, or continuous.
+// Manual Alert Override also sets the personal alert length: 8 seconds, or continuous. A decode
+// only makes the length agree with the bit: a cleared bit keeps a stored 2, 16 or 32 seconds
+// (set in the alert-length dialog) instead of turning it into 8.
+constexpr bool length_agrees(std::uint8_t stored, int checked) {
+    return checked ? stored == 0xFF : stored != 0xFF;
+}
 constexpr std::array<FieldEffect, 1> kOverrideEffects = {
-    {{whole(mm::kPersonalAlert), {0x08, 0xFF}}}};
+    {{whole(mm::kPersonalAlert), {0x08, 0xFF}, length_agrees}}};
 // Discarding error messages switches the pager's error handling with it (cleared, checked).
 constexpr std::array<FieldEffect, 2> kDiscardEffects = {{
     {whole(mm::kErrorFilter), {0x18, 0x1F}},
@@ -143,7 +148,7 @@ std::optional<int> decode_field(const FieldBinding& b, const PagerImage& image) 
     return std::nullopt;
 }
 
-void encode_field(const FieldBinding& b, int value, PagerImage& image) {
+void encode_field(const FieldBinding& b, int value, PagerImage& image, bool decoding) {
     if (value < 0) return;  // a list with nothing selected stores nothing
     std::uint8_t stored = 0;
     switch (b.kind) {
@@ -161,9 +166,11 @@ void encode_field(const FieldBinding& b, int value, PagerImage& image) {
             break;
     }
     image.set(static_cast<const BitField&>(b), stored);
-    for (const FieldEffect& e : b.effects)
-        if (static_cast<std::size_t>(value) < e.by_value.size())
-            image.set(e.target, e.by_value[static_cast<std::size_t>(value)]);
+    for (const FieldEffect& e : b.effects) {
+        if (static_cast<std::size_t>(value) >= e.by_value.size()) continue;
+        if (decoding && e.decode_keeps && e.decode_keeps(image.get(e.target), value)) continue;
+        image.set(e.target, e.by_value[static_cast<std::size_t>(value)]);
+    }
 }
 
 bool field_visible(const FieldBinding& b, const PagerImage& image) {
@@ -177,7 +184,8 @@ bool field_visible(const FieldBinding& b, const PagerImage& image) {
 void derive_field_effects(PagerImage& image) {
     for (const FieldBinding& b : kFieldMap) {
         if (b.effects.empty()) continue;
-        if (const std::optional<int> v = decode_field(b, image)) encode_field(b, *v, image);
+        if (const std::optional<int> v = decode_field(b, image))
+            encode_field(b, *v, image, /*decoding=*/true);
     }
 }
 

@@ -32,6 +32,9 @@ struct ListItem {
 struct FieldEffect {
     BitField target;
     std::array<std::uint8_t, 3> by_value;
+    // When set, a decode leaves the target as it is while this accepts the stored target for the
+    // control's value (the write is for the operator's change, not for re-deriving).
+    bool (*decode_keeps)(std::uint8_t stored, int value) = nullptr;
 };
 
 // A control shown only while another bound control shows a given value (0/1 or a list index).
@@ -66,8 +69,9 @@ const FieldBinding* find_binding(std::string_view control, int index);
 std::optional<int> decode_field(const FieldBinding& b, const PagerImage& image);
 
 // Writes a control's new value (0/1, or a list index; -1 = no selection writes nothing) into the
-// image, then applies the further effects of that control.
-void encode_field(const FieldBinding& b, int value, PagerImage& image);
+// image, then applies the further effects of that control. `decoding`: the value comes from a
+// decode of the image, not from the operator (see FieldEffect::decode_keeps).
+void encode_field(const FieldBinding& b, int value, PagerImage& image, bool decoding = false);
 
 // Baud code (1 = 2400, 2 = 512, 3 = 1200 bit/s) and the two timing bytes that go with it.
 struct BaudTiming {

@@ -97,6 +97,9 @@ inline constexpr BitField kLogoFont{0x03F, 0, 4};
 
 // --- Alerts, menu, contrast, tone -----------------------------------------------------------
 inline constexpr Region kPagerMenu{0x0C0, 7};  // codes 16..22 packed towards the end, 0xFF empty
+constexpr ByteField pager_menu_byte(int i) {
+    return {kPagerMenu.first + i};
+}
 inline constexpr ByteField kPersonalAlert{0x0D0};
 // Alert length of mail drop i (0..4).
 constexpr ByteField mail_drop_alert(int i) {
@@ -197,6 +200,10 @@ inline constexpr ByteField kBatteryLowCopy{0x380};  // follows kBatteryLow
 inline constexpr ByteField kBatteryLow{0x381};      // hundredths of a volt
 inline constexpr ByteField kBatteryMed{0x382};
 inline constexpr ByteField kBatteryHigh{0x383};
+// Threshold k: 0 Low, 1 Med, 2 High.
+constexpr ByteField battery_level(int k) {
+    return {0x381 + k};
+}
 
 // --- Frequency and synthesiser -----------------------------------------------------------------
 inline constexpr DigitField kFrequency{0x390, 7};  // 100 Hz units, most significant digit first

@@ -1,6 +1,6 @@
 // Chooses the instrument backend for a test-page run: the one the configuration file gives the
-// interface (or the one named on the command line), the simulated generator, optionally wrapped
-// in the instrument trace.
+// interface (or the one named on the command line), the simulated generator, the virtual
+// generator that renders a signal file, optionally wrapped in the instrument trace.
 #pragma once
 
 #include <memory>
@@ -16,12 +16,14 @@ namespace rv617 {
 struct InstrumentOptions {
     std::string name;         // --instrument=NAME: the configured interface to use this run
     std::string sim_file;     // --instrument=sim:FILE: the simulated generator, lines go to FILE
+    std::string pocsag_file;  // --instrument=pocsag:FILE: pages rendered into FILE (.wav/.cs8/.cu8)
     std::string trace_file;   // --instrument-trace=FILE: log every call into FILE
     std::string config_file;  // the configuration file; empty for the user's default location
 };
 
 // Takes one command-line argument if it is an instrument option ("--instrument=NAME",
-// "--instrument=sim:FILE", "--instrument-trace=FILE") and returns whether it was one.
+// "--instrument=sim:FILE", "--instrument=pocsag:FILE", "--instrument-trace=FILE") and returns
+// whether it was one. A pocsag FILE must end in .wav, .cs8 or .cu8.
 bool parse_instrument_option(std::string_view arg, InstrumentOptions& options);
 
 // The backend for one configured interface.

@@ -6,11 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "instrument/pocsag_signal.h"
+
 namespace rv617 {
 
 namespace {
 
 constexpr const char* kDefaultInterface = "gpib0";
+constexpr int kMinSampleRate = 22050;
+constexpr int kMaxSampleRate = 100000000;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -19,7 +23,7 @@ std::string_view trim(std::string_view s) {
 }
 
 std::optional<int> number(std::string_view s, int min, int max) {
-    if (s.empty() || s.size() > 6) return std::nullopt;
+    if (s.empty() || s.size() > 9) return std::nullopt;
     int v = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return std::nullopt;
@@ -36,6 +40,7 @@ std::optional<InterfaceConfig::Kind> kind_of(std::string_view name) {
     if (name == "prologix-lan") return K::PrologixLan;
     if (name == "prologix-usb") return K::PrologixUsb;
     if (name == "sim") return K::Simulated;
+    if (name == "pocsag") return K::Pocsag;
     return std::nullopt;
 }
 
@@ -90,7 +95,7 @@ class Parser {
             const auto kind = kind_of(v);
             if (!kind)
                 fail(line, "unknown backend \"" + std::string(v) +
-                               "\" (linux-gpib, vxi11, prologix-lan, prologix-usb or sim)");
+                               "\" (linux-gpib, vxi11, prologix-lan, prologix-usb, sim or pocsag)");
             c.kind = *kind;
             has_backend_ = true;
         } else if (key == "board") {
@@ -109,6 +114,10 @@ class Parser {
             c.device = v;
         } else if (key == "file") {
             c.file = v;
+        } else if (key == "sample-rate") {
+            const auto n = number(v, kMinSampleRate, kMaxSampleRate);
+            if (!n) fail(line, "sample-rate must be a number from 22050 to 100000000");
+            c.sample_rate = *n;
         } else {
             fail(line, "unknown key \"" + key + "\"");
         }
@@ -124,7 +133,10 @@ class Parser {
             fail(section_line_, where + " needs a host");
         if (c.kind == K::PrologixUsb && c.device.empty())
             fail(section_line_, where + " needs a device");
-        if (c.kind == K::Simulated && c.file.empty()) fail(section_line_, where + " needs a file");
+        if ((c.kind == K::Simulated || c.kind == K::Pocsag) && c.file.empty())
+            fail(section_line_, where + " needs a file");
+        if (c.kind == K::Pocsag && !pocsag::signal_format_of(c.file))
+            fail(section_line_, where + " file must end in .wav, .cs8 or .cu8");
         current_.reset();
     }
 

@@ -3,8 +3,13 @@
 // (~/.config/rv617t/instruments.ini without it); one section per configured interface:
 //
 //   [gpib0]
-//   backend = prologix-lan     ; linux-gpib, vxi11, prologix-lan, prologix-usb, sim
+//   backend = prologix-lan     ; linux-gpib, vxi11, prologix-lan, prologix-usb, sim, pocsag
 //   host = 192.168.1.50
+//
+//   [sdr]
+//   backend = pocsag           ; the virtual generator that renders pages into a signal file
+//   file = /tmp/page.cs8       ; .wav, .cs8 or .cu8
+//   sample-rate = 2000000      ; of an IQ file
 //
 // The section [gpib0] serves runs by default; --instrument=NAME picks another section.
 #pragma once
@@ -18,14 +23,15 @@
 namespace rv617 {
 
 struct InterfaceConfig {
-    enum class Kind { LinuxGpib, Vxi11, PrologixLan, PrologixUsb, Simulated };
+    enum class Kind { LinuxGpib, Vxi11, PrologixLan, PrologixUsb, Simulated, Pocsag };
     Kind kind = Kind::LinuxGpib;
     int board = 0;                         // linux-gpib: board index
     std::string library = "libgpib.so.0";  // linux-gpib: the library to load
     std::string host;                      // vxi11, prologix-lan: host name or address
     int port = 1234;                       // prologix-lan: TCP port
     std::string device;                    // prologix-usb: serial device
-    std::string file;                      // sim: where the received lines go
+    std::string file;                      // sim: where the received lines go; pocsag: the signal
+    int sample_rate = 2000000;             // pocsag: samples per second of an IQ file
 };
 
 // A file that cannot be used; the message names the file and, for a bad line, the line.

@@ -22,6 +22,8 @@ std::string io_error_name(int number) {
             return "Interface library not installed";
         case IoErrorCode::BadArgument:
             return "Invalid argument";
+        case IoErrorCode::Refused:
+            return "Command refused by the instrument";
     }
     return "Unknown error " + std::to_string(number);
 }

@@ -1,12 +1,14 @@
 // The instrument I/O seam: open a device by address text ("gpib0,19"), set its timeout, write
 // bytes with END on the last one, close, clean up, and report the last error by number and text.
-// Backends: linux-gpib, a VXI-11 gateway, Prologix controllers, the simulated generator.
+// Backends: linux-gpib, a VXI-11 gateway, Prologix controllers, the simulated generator, the
+// virtual generator that renders POCSAG signal files.
 #pragma once
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rv617 {
 
@@ -21,6 +23,7 @@ enum class IoErrorCode : int {
     BadHandle = 6,    // the handle is not open
     NoLibrary = 7,    // the adapter's library is not installed
     BadArgument = 8,  // a value the interface cannot take (a timeout, a length)
+    Refused = 9,      // the instrument does not take the command (unknown, or a value out of range)
 };
 
 // The generic text of an error number.
@@ -45,6 +48,9 @@ class InstrumentIo {
     virtual int last_error() = 0;
     // The text of an error number, as specific as the backend can make it for its last error.
     virtual std::string error_text(int number) = 0;
+    // What the backend has to tell since it was last asked, one line each (a rendered signal
+    // file and its frequency); the trace records them.
+    virtual std::vector<std::string> take_notes() { return {}; }
 };
 
 // A failed call with the backend's error number and text.

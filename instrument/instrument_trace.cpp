@@ -43,15 +43,21 @@ InstrumentTrace::InstrumentTrace(std::unique_ptr<InstrumentIo> inner, const std:
     if (!log_) throw std::runtime_error("Cannot write the instrument trace " + file);
 }
 
+void InstrumentTrace::log_notes() {
+    for (const std::string& note : inner_->take_notes()) log_ << "note: " << note << std::endl;
+}
+
 int InstrumentTrace::open(const std::string& address) {
     const int r = inner_->open(address);
     log_ << "open " << quote_bytes(address) << " -> " << r << std::endl;
+    log_notes();
     return r;
 }
 
 int InstrumentTrace::set_timeout(int handle, int ms) {
     const int r = inner_->set_timeout(handle, ms);
     log_ << "timeout " << handle << ' ' << ms << " -> " << r << std::endl;
+    log_notes();
     return r;
 }
 
@@ -59,12 +65,14 @@ int InstrumentTrace::write(int handle, std::string_view data, bool end, std::siz
     const int r = inner_->write(handle, data, end, written);
     log_ << "write " << handle << " end=" << (end ? 1 : 0) << ' ' << data.size() << ' '
          << quote_bytes(data) << " -> " << r << " written=" << written << std::endl;
+    log_notes();
     return r;
 }
 
 int InstrumentTrace::close(int handle) {
     const int r = inner_->close(handle);
     log_ << "close " << handle << " -> " << r << std::endl;
+    log_notes();
     return r;
 }
 

@@ -1,5 +1,6 @@
 // Logs every instrument call, its arguments, its bytes and its result to a text file, over any
-// backend: "write 1 end=1 20 \"FREQ:CW 462000000HZ\\n\" -> 0".
+// backend: "write 1 end=1 20 \"FREQ:CW 462000000HZ\\n\" -> 0", and after a call the backend's
+// notes ("note: page 1 ...").
 #pragma once
 
 #include <fstream>
@@ -22,8 +23,11 @@ class InstrumentTrace final : public InstrumentIo {
     void cleanup() override;
     int last_error() override;
     std::string error_text(int number) override;
+    std::vector<std::string> take_notes() override { return {}; }
 
   private:
+    // Logs what the backend has to tell after a call ("note: ...").
+    void log_notes();
     std::unique_ptr<InstrumentIo> inner_;
     std::ofstream log_;
 };

@@ -21,6 +21,7 @@ class ResponsiveIo final : public InstrumentIo {
     void cleanup() override;
     int last_error() override { return inner_->last_error(); }
     std::string error_text(int number) override { return inner_->error_text(number); }
+    std::vector<std::string> take_notes() override { return inner_->take_notes(); }
 
   private:
     template <typename F>

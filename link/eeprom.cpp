@@ -30,6 +30,7 @@ void report(const Progress& progress, int address) {
 
 void Link::fail(const char* message) {
     host_.tell(message);
+    state_.outcome = message;
     state_.op_error = true;
 }
 
@@ -227,6 +228,7 @@ bool Link::block_verify(std::span<const std::uint8_t> reference, int first, int 
         return false;
     }
     host_.tell("Verify Success!");
+    state_.outcome = "Verify Success!";
     return true;
 }
 

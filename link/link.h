@@ -61,6 +61,8 @@ struct LinkState {
     // The ports the last find_board looked at, in order.
     std::vector<PortProbe> probes;
     bool op_error = false;  // the last transfer failed (cleared by the caller or by a block write)
+    // The message the last transfer ended with: "Verify Success!" or the error it showed.
+    std::string outcome;
 };
 
 // Receives the EEPROM address a transfer has reached.

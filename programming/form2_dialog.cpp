@@ -12,11 +12,11 @@
 namespace rv617 {
 
 Form2::Form2(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
-             QWidget* parent)
+             OperationLog* log, QWidget* parent)
     : QDialog(parent),
       state_(state),
       editors_(editors),
-      programmer_(link, state, image, host, editors, *this) {
+      programmer_(link, state, image, host, editors, *this, log) {
     setObjectName("Form2");
     setWindowTitle("RV617T");
     setModal(true);

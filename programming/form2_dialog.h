@@ -15,8 +15,9 @@ namespace rv617 {
 class Form2 : public QDialog, public ProgressView {
     Q_OBJECT
   public:
+    // log, when given, is told of every read and write (backups, production log).
     Form2(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
-          QWidget* parent = nullptr);
+          OperationLog* log = nullptr, QWidget* parent = nullptr);
 
     // ProgressView
     void progress_start(int maximum, int position, BarColour colour) override;

@@ -79,6 +79,7 @@ bool Programmer::eep_readall(int first, int last) {
         ls.op_error = true;
         return false;
     }
+    const PagerImage as_read = image_;
     host_.tell("Read success!");
     state_.contrast_ref = image_.get(mm::kContrast);
 
@@ -93,6 +94,7 @@ bool Programmer::eep_readall(int first, int last) {
         return false;
     }
 
+    if (log_) log_->pager_read(as_read);
     editors_.select_band_after_read();
     from_pager_chars(image_);
     editors_.init_ctl();
@@ -138,12 +140,14 @@ bool Programmer::start(PagerOp op) {
                 return false;
             }
             if (state_.auto_inc1 || state_.auto_inc2) return true;
+            link_.state().outcome.clear();
             tbl_writeall(first, last);
             link_.bus_stop();
             if (!op_error()) {
                 verify(first, last);
                 link_.bus_stop();
             }
+            log_write();
             return false;
         case PagerOp::Verify:
             if (link_.find_board()) {
@@ -155,13 +159,19 @@ bool Programmer::start(PagerOp op) {
     return false;
 }
 
+void Programmer::log_write() {
+    if (log_) log_->pager_written(image_, state_.table_path, link_.state().outcome);
+}
+
 void Programmer::write_cycle() {
     constexpr int first = 0;
     constexpr int last = PagerImage::kUpper;
+    link_.state().outcome.clear();
     tbl_writeall(first, last);
     link_.bus_stop();
     if (!op_error()) verify(first, last);
     link_.bus_stop();
+    log_write();
     if (!op_error()) {
         if (state_.auto_inc1) set_capcode(0);
         if (state_.auto_inc2) set_capcode(1);

@@ -42,11 +42,30 @@ class EditorView {
     virtual bool modify_mode() = 0;
 };
 
+// Told of every pager read and every write, for the backups and the production log. Neither may
+// change the outcome of the operation.
+class OperationLog {
+  public:
+    virtual ~OperationLog() = default;
+    // A read succeeded: the image exactly as the pager holds it (before any character translation).
+    virtual void pager_read(const PagerImage& as_read) = 0;
+    // A write ended, verified or not: the image that went to the pager, the table file it came
+    // from, and the message the write ended with ("Verify Success!" or the error shown).
+    virtual void pager_written(const PagerImage& written, const std::string& table_path,
+                               const std::string& outcome) = 0;
+};
+
 class Programmer {
   public:
     Programmer(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
-               ProgressView& view)
-        : link_(link), state_(state), image_(image), host_(host), editors_(editors), view_(view) {}
+               ProgressView& view, OperationLog* log = nullptr)
+        : link_(link),
+          state_(state),
+          image_(image),
+          host_(host),
+          editors_(editors),
+          view_(view),
+          log_(log) {}
 
     // Writes image[first..last] into the pager after the capcode enable clean-up, the decode and
     // the contrast rule; false when nothing or not all was written.
@@ -79,6 +98,10 @@ class Programmer {
     Host& host_;
     EditorView& editors_;
     ProgressView& view_;
+    OperationLog* log_;
+
+    // Tells the log of the write that just ended.
+    void log_write();
     bool wrong_model_ = false;
 };
 

@@ -26,7 +26,7 @@ constexpr int kLast = PagerImage::kUpper;
 struct Rig {
     explicit Rig(Station& s, ProgressView& view)
         : editors(s.image(), s.state()),
-          programmer(s.link(), s.state(), s.image(), s.host(), editors, view) {}
+          programmer(s.link(), s.state(), s.image(), s.host(), editors, view, &s.records()) {}
     HeadlessEditors editors;
     Programmer programmer;
 };

@@ -37,12 +37,14 @@ void add_station_options(CLI::App& app, StationOptions& options, bool with_instr
            "--instrument",
            [&options](const std::string& value) {
                if (!parse_instrument_option("--instrument=" + value, options.instrument))
-                   throw CLI::ValidationError("--instrument", "needs NAME or sim:FILE");
+                   throw CLI::ValidationError(
+                       "--instrument", "needs NAME, sim:FILE or pocsag:FILE (.wav, .cs8 or .cu8)");
            },
            "Send test pages through the interface configured as [NAME] in "
-           "~/.config/rv617t/instruments.ini, or to a simulated generator that appends every "
-           "command line it receives to FILE")
-        ->type_name("NAME|sim:FILE");
+           "~/.config/rv617t/instruments.ini, to a simulated generator that appends every "
+           "command line it receives to FILE, or to a virtual generator that renders the pages "
+           "as a POCSAG signal into FILE (.wav baseband, .cs8/.cu8 IQ at 2 Msps)")
+        ->type_name("NAME|sim:FILE|pocsag:FILE");
     app.add_option("--instrument-trace", options.instrument.trace_file,
                    "Log every instrument call and its bytes into FILE")
         ->type_name("FILE");

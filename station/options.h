@@ -2,6 +2,7 @@
 // in one place with CLI11 for the window and for the command line alike.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "instrument/instrument_backend.h"
@@ -19,11 +20,15 @@ struct StationOptions {
     InstrumentOptions instrument;
     // Run the bus on a simulated clock that advances when read or slept (tests only).
     bool simulated_clock = false;
+    // The folder of the backups and the production log; unset = default_records_dir().
+    std::optional<std::string> records_dir;
+    // The window shows the records' warning as a message too (the command line prints it only).
+    bool window = false;
 };
 
 // Adds --simulate[=FILE], --direct-io, --port=PORT, --trace=FILE and, with_instrument, the test
-// pages' --instrument=NAME|sim:FILE and --instrument-trace=FILE to app, filling options when it
-// parses.
+// pages' --instrument=NAME|sim:FILE|pocsag:FILE and --instrument-trace=FILE to app, filling
+// options when it parses.
 void add_station_options(CLI::App& app, StationOptions& options, bool with_instrument = true);
 
 // Program name and version as --version prints them.

@@ -22,7 +22,8 @@ Station::Station(const StationOptions& options, Host& host)
       backend_(make_port_io(options.link, *clock_, build_defaults().bytes())),
       link_(*backend_.io, *clock_, host_, link_state_),
       image_(build_defaults()),
-      instrument_(options.instrument) {
+      instrument_(options.instrument),
+      records_(options.records_dir.value_or(default_records_dir()), host, options.window) {
     link_state_.only_port = backend_.only_port;
     // A simulated pager's memory file that stops taking saves is told once, when it happens.
     if (backend_.pager) backend_.pager->report_to(&host_);

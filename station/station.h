@@ -20,6 +20,7 @@
 #include "link/clock.h"
 #include "link/link.h"
 #include "station/options.h"
+#include "station/records.h"
 
 namespace rv617 {
 
@@ -43,6 +44,8 @@ class Station {
     Host& host() { return host_; }
     // Where test pages go (the options', changeable for a later run).
     InstrumentOptions& instrument_options() { return instrument_; }
+    // The backups of reads and the production log of writes.
+    Records& records() { return records_; }
 
     // What start-up leaves for the window to show.
     struct StartUp {
@@ -86,6 +89,7 @@ class Station {
     ProgramState state_;
     PagerImage image_;
     InstrumentOptions instrument_;
+    Records records_;
 };
 
 }  // namespace rv617

@@ -1,6 +1,7 @@
 #include "ui/bound_fields.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include "widgets/choice.h"
 #include "widgets/design_layout.h"
@@ -59,7 +60,7 @@ QWidget* BoundFields::widget(std::string_view control, int index) const {
 }
 
 void BoundFields::encode(const FieldBinding& b, int value) {
-    encode_field(b, value, image_);
+    encode_field(b, value, image_, decoding_);
     update_visibility();
     emit field_changed(&b);
 }
@@ -86,13 +87,25 @@ void BoundFields::show_value(const FieldBinding& b) {
 }
 
 void BoundFields::decode_generic() {
+    decoding_ = true;
     for (const auto& [b, w] : controls_)
         if (b->kind != FieldKind::Lng) show_value(*b);
+    decoding_ = false;
 }
 
 void BoundFields::decode_logo_font() {
+    decoding_ = true;
     for (const auto& [b, w] : controls_)
         if (b->kind == FieldKind::Lng) show_value(*b);
+    decoding_ = false;
+}
+
+void BoundFields::refresh(std::string_view control, int index) {
+    const FieldBinding* b = find_binding(control, index);
+    QWidget* w = widget(control, index);
+    if (!b || !w) return;
+    const QSignalBlocker quiet(w);
+    show_value(*b);
 }
 
 }  // namespace rv617

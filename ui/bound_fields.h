@@ -27,6 +27,9 @@ class BoundFields : public QObject {
     void decode_logo_font();
 
     QWidget* widget(std::string_view control, int index) const;
+    // Shows the stored value of one control without running its change handling (another editor
+    // changed its field).
+    void refresh(std::string_view control, int index);
 
   signals:
     // A bound control changed (by the operator or the decode) and its field was written.
@@ -39,6 +42,7 @@ class BoundFields : public QObject {
     void update_visibility();
 
     PagerImage& image_;
+    bool decoding_ = false;
     std::vector<std::pair<const FieldBinding*, QWidget*>> controls_;
 };
 

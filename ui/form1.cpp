@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 
+#include "editors/alerts_panel.h"
 #include "editors/capcode_panel.h"
 #include "editors/factory_image.h"
 #include "editors/frequency_panel.h"
@@ -183,6 +184,10 @@ void Form1::build_pages() {
     prompts_page = [this] { return prompts_->front_page(); };
     tab_switched = [this](TabPage p) { prompts_->tab_changed(p == TabPage::PromptsEdit); };
     Set_PromptEd_Width = [this] { prompts_->Set_PromptEd_Width(); };
+    // Alert lengths, pager menu, tone, timers and battery gauge.
+    alerts_ = new AlertsPanel(root, image_, state_, host_, this);
+    connect(alerts_, &AlertsPanel::override_changed, this,
+            [this] { fields_->refresh("chkCtl", 17); });
 }
 
 QWidget* Form1::control(const QString& name, int index) const {
@@ -215,18 +220,24 @@ void Form1::on_field_changed(const FieldBinding* binding) {
     if (auto group = capcode_group(binding->capcode)) capcodes_->update_note(*group);
     // The logo font list sizes the logo box.
     if (binding->kind == FieldKind::Lng) prompts_->logo_font_changed();
+    // "Manual Alert Override" sets the personal alert length: its read-out follows at once.
+    if (binding == find_binding("chkCtl", 17)) alerts_->read_Alert();
 }
 
 void Form1::init_ctl() {
     capcodes_->read_capcode();
     fields_->decode_generic();
+    alerts_->read_timers();
     fields_->decode_logo_font();
     prompts_->decode_language();  // the language list, then the prompt box formats
     capcodes_->read_cap_types();
+    alerts_->read_menu();
     freq_->read_freq();
     prompts_->read_prompt();
     capcodes_->read_summaries();
     capcodes_->update_notes();
+    alerts_->read_BatLev();
+    alerts_->read_Alert();  // last: every length is decoded by now
 }
 
 void Form1::start_up() {
@@ -282,7 +293,7 @@ void Form1::pager_command(PagerOp op) {
     command_running_ = true;
     picTabBack_->setFocus();  // a box being edited validates now
     const bool ran = station_.pager_command(op, [this] {
-        Form2 dialog(link_, state_, image_, host_, *this, this);
+        Form2 dialog(link_, state_, image_, host_, *this, &station_.records(), this);
         dialog.exec();
     });
     if (ran && op == PagerOp::Write) init_ctl();

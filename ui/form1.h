@@ -22,6 +22,7 @@ struct FieldBinding;
 
 namespace rv617 {
 
+class AlertsPanel;
 class BoundFields;
 class CapcodePanel;
 class FrequencyPanel;
@@ -114,6 +115,7 @@ class Form1 : public QMainWindow, public EditorView {
     CapcodePanel* capcodes_ = nullptr;
     TestPageStrip* test_pages_ = nullptr;
     PromptPages* prompts_ = nullptr;
+    AlertsPanel* alerts_ = nullptr;
     QPushButton* tabButtons_[3] = {};
     QWidget* pages_[3] = {};
 };

@@ -35,6 +35,8 @@ class ChoiceWatch : public QObject {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::KeyPress:
+            // The popup takes Enter as a pick already at the shortcut check before the key press.
+            case QEvent::ShortcutOverride:
             case QEvent::Wheel:
                 if (!input_) {
                     input_ = true;

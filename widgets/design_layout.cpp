@@ -135,7 +135,7 @@ const DesignRect kDesign[] = {
     {"lblMUTL",      "picPLL", 8900,   45,  240, 285, 9},
 
     // "Alerts and Status": lists on top, the option check boxes below in three columns.
-    {"fraStatus", "picSet2", 60, 30, 9165, 2750, 9},
+    {"fraStatus", "picSet2", 60, 30, 9165, 3520, 9},
     {"Label_cboCtl_3", "fraStatus", 150, 300, 2750, 300, 9},
     {"cboCtl_3", "fraStatus", 2950, 270, 1600, 315, 9},
     {"Label_cboCtl_4", "fraStatus", 150, 660, 2750, 300, 9},
@@ -155,7 +155,7 @@ const DesignRect kDesign[] = {
     {"chkCtl_4", "fraStatus", 5550, 1100, 3550, 255, 9},
     {"chkCtl_5", "fraStatus", 5550, 1400, 3550, 255, 9},
     {"chkCtl_7", "fraStatus", 5550, 1700, 3550, 255, 9},
-    {"fraManualWrite", "picSet2", 60, 2900, 3000, 800, 9},
+    {"fraManualWrite", "picSet2", 60, 3600, 3000, 800, 9},
     {"chkCtl_16", "fraManualWrite", 150, 330, 2750, 255, 9},
     // "Prompts": the logo with its alignment buttons and font, the prompt language, the date.
     {"fraPrompts", "picSet2", 3160, 3600, 3000, 2450, 9},
@@ -170,6 +170,46 @@ const DesignRect kDesign[] = {
     {"cboLng", "fraPrompts", 150, 1590, 1450, 300, 9},
     {"Label_cboCtl_6", "fraPrompts", 150, 1940, 2700, 200, 8},
     {"cboCtl_6", "fraPrompts", 150, 2140, 1450, 300, 9},
+
+    // "Code and Features": the alert-length read-outs between the auto increase and the strip.
+    {"fraAlert",      "picSet1",   60, 4880, 9165, 720, 9},
+    {"lblPersonal",   "fraAlert",  200,  300,  330, 300, 9},
+    {"lblLength_0",   "fraAlert",  560,  270,  450, 315, 9},
+    {"lblMail_0",     "fraAlert", 1350,  300,  330, 300, 9},
+    {"lblLength_1",   "fraAlert", 1710,  270,  450, 315, 9},
+    {"lblMail_1",     "fraAlert", 2500,  300,  330, 300, 9},
+    {"lblLength_2",   "fraAlert", 2860,  270,  450, 315, 9},
+    {"lblMail_2",     "fraAlert", 3650,  300,  330, 300, 9},
+    {"lblLength_3",   "fraAlert", 4010,  270,  450, 315, 9},
+    {"lblMail_3",     "fraAlert", 4800,  300,  330, 300, 9},
+    {"lblLength_4",   "fraAlert", 5160,  270,  450, 315, 9},
+    {"lblMail_4",     "fraAlert", 5950,  300,  330, 300, 9},
+    {"lblLength_5",   "fraAlert", 6310,  270,  450, 315, 9},
+    {"cmdAlert",      "fraAlert", 7500,  150, 1500, 510, 9},
+
+    // "Alerts and Status": out-of-range beside the reminder list, the battery gauge in the third
+    // column under its check boxes, sequential lockout under the first column. The band from
+    // 3000 to 3480 across the frame is left for the screen contrast and the pager password.
+    {"Label_cboORC",     "fraStatus", 4700,  660, 2400, 300, 9},
+    {"cboORC",           "fraStatus", 7185,  630, 1800, 315, 9},
+    {"Label_cboBatLev_0", "fraStatus", 5550, 2030, 2400, 300, 8},
+    {"cboBatLev_0",      "fraStatus", 8000, 2000, 1100, 315, 9},
+    {"Label_cboBatLev_1", "fraStatus", 5550, 2360, 2400, 300, 8},
+    {"cboBatLev_1",      "fraStatus", 8000, 2330, 1100, 315, 9},
+    {"Label_cboBatLev_2", "fraStatus", 5550, 2690, 2400, 300, 8},
+    {"cboBatLev_2",      "fraStatus", 8000, 2660, 1100, 315, 9},
+    {"Label_cboSLC",     "fraStatus",  150, 2690, 2780, 300, 8},
+    {"cboSLC",           "fraStatus", 2950, 2660, 1600, 315, 9},
+    // The pager menu beside the prompts frame.
+    {"fraMenu",   "picSet2", 6260, 3600, 2965, 2450, 9},
+    {"chkMenu_0", "fraMenu",  150,  240, 2700, 255, 9},
+    {"chkMenu_1", "fraMenu",  150,  495, 2700, 255, 9},
+    {"chkMenu_2", "fraMenu",  150,  750, 2700, 255, 9},
+    {"chkMenu_3", "fraMenu",  150, 1005, 2700, 255, 9},
+    {"chkMenu_4", "fraMenu",  150, 1260, 2700, 255, 9},
+    {"chkMenu_5", "fraMenu",  150, 1515, 2700, 255, 9},
+    {"chkMenu_6", "fraMenu",  150, 1770, 2700, 255, 9},
+    {"cboTone",   "fraMenu",  450, 2060, 1500, 315, 9},
 };
 // clang-format on
 

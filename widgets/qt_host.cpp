@@ -9,7 +9,8 @@ Answer QtHost::show(const Message& message) {
     QMessageBox box(parent_ ? parent_ : QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(message.title));
     box.setText(QString::fromStdString(message.text));
-    if (!message.detail.empty()) box.setInformativeText(QString::fromStdString(message.detail));
+    // The reason from the layer below (which device, which error) folds out under "Show Details".
+    if (!message.detail.empty()) box.setDetailedText(QString::fromStdString(message.detail));
     switch (message.icon) {
         case Icon::None:
             box.setIcon(QMessageBox::NoIcon);

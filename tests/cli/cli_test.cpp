@@ -72,7 +72,10 @@ class CliTest : public ::testing::Test {
         std::istringstream no_input;
         std::ostringstream out, err;
         CliEnvironment env{in ? *in : no_input, out, err, terminal, {}, {}};
-        env.adjust_options = [](StationOptions& o) { o.simulated_clock = true; };
+        env.adjust_options = [this](StationOptions& o) {
+            o.simulated_clock = true;
+            o.records_dir = path("records");
+        };
         env.prepare_station = [this](Station& s) {
             station = &s;
             if (prepare) prepare(s);
@@ -135,6 +138,12 @@ TEST_F(CliTest, WrittenTableReadsBackByteForByteAndVerifies) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("Read success!"), std::string::npos);
     EXPECT_EQ(load("back.tbl"), crafted());
+    // The station's records: the write's line in the production log, the read's backup.
+    std::ifstream log(path("records/production.csv"));
+    std::string header, line;
+    EXPECT_TRUE(std::getline(log, header) && std::getline(log, line));
+    EXPECT_NE(line.find("Verify Success!"), std::string::npos) << line;
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("records/backups")), fs::directory_iterator()), 1);
 
     EXPECT_EQ(run({"verify", path("t.tbl"), simulate()}).code, 0);
     EXPECT_EQ(run({"verify", "--exact", path("back.tbl"), simulate()}).code, 0);
@@ -346,7 +355,10 @@ TEST_F(CliTest, ExitCodes) {
         std::istringstream in;
         std::ostringstream out, err;
         CliEnvironment env{in, out, err, false, {}, {}};
-        env.adjust_options = [](StationOptions& o) { o.simulated_clock = true; };
+        env.adjust_options = [this](StationOptions& o) {
+            o.simulated_clock = true;
+            o.records_dir = path("records");
+        };
         env.prepare_station = prepare;
         EXPECT_EQ(run_cli(static_cast<int>(argv.size()), argv.data(), env), c.code)
             << c.what << err.str();

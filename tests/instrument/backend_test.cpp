@@ -17,7 +17,7 @@ namespace {
 struct OptionCase {
     const char* arg;
     bool taken;
-    std::string name, sim_file, trace_file;
+    std::string name, sim_file, trace_file, pocsag_file;
 };
 
 class InstrumentOption : public ::testing::TestWithParam<OptionCase> {};
@@ -29,25 +29,36 @@ TEST_P(InstrumentOption, Parses) {
     EXPECT_EQ(o.name, c.name);
     EXPECT_EQ(o.sim_file, c.sim_file);
     EXPECT_EQ(o.trace_file, c.trace_file);
+    EXPECT_EQ(o.pocsag_file, c.pocsag_file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Args, InstrumentOption,
-    ::testing::Values(OptionCase{"--instrument=lan", true, "lan", "", ""},
-                      OptionCase{"--instrument=sim:/tmp/l.txt", true, "", "/tmp/l.txt", ""},
-                      OptionCase{"--instrument-trace=io.log", true, "", "", "io.log"},
-                      OptionCase{"--instrument=", false, "", "", ""},
-                      OptionCase{"--instrument=sim:", false, "", "", ""},
-                      OptionCase{"--instrument", false, "", "", ""},
-                      OptionCase{"--instrument-trace=", false, "", "", ""},
-                      OptionCase{"--simulate", false, "", "", ""}));
+    ::testing::Values(OptionCase{"--instrument=lan", true, "lan", "", "", ""},
+                      OptionCase{"--instrument=sim:/tmp/l.txt", true, "", "/tmp/l.txt", "", ""},
+                      OptionCase{"--instrument-trace=io.log", true, "", "", "io.log", ""},
+                      OptionCase{"--instrument=", false, "", "", "", ""},
+                      OptionCase{"--instrument=sim:", false, "", "", "", ""},
+                      OptionCase{"--instrument", false, "", "", "", ""},
+                      OptionCase{"--instrument-trace=", false, "", "", "", ""},
+                      OptionCase{"--simulate", false, "", "", "", ""},
+                      OptionCase{"--instrument=pocsag:/tmp/p.cs8", true, "", "", "", "/tmp/p.cs8"},
+                      OptionCase{"--instrument=pocsag:p.WAV", true, "", "", "", "p.WAV"},
+                      OptionCase{"--instrument=pocsag:p.cu8", true, "", "", "", "p.cu8"},
+                      OptionCase{"--instrument=pocsag:p.bin", false, "", "", "", ""},
+                      OptionCase{"--instrument=pocsag:.wav", false, "", "", "", ""},
+                      OptionCase{"--instrument=pocsag:", false, "", "", "", ""}));
 
 TEST(InstrumentOption, LastChoiceWins) {
     InstrumentOptions o;
     parse_instrument_option("--instrument=sim:a", o);
+    parse_instrument_option("--instrument=pocsag:p.wav", o);
+    EXPECT_EQ(o.sim_file, "");
+    EXPECT_EQ(o.pocsag_file, "p.wav");
     parse_instrument_option("--instrument=lan", o);
     EXPECT_EQ(o.name, "lan");
     EXPECT_EQ(o.sim_file, "");
+    EXPECT_EQ(o.pocsag_file, "");
 }
 
 class BackendTest : public ::testing::Test {

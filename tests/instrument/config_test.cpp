@@ -40,9 +40,13 @@ TEST(ConfigParse, EveryBackend) {
         "device = /dev/ttyUSB0\n"
         "[sim]\n"
         "backend = sim\n"
-        "file = /tmp/lines.txt\n",
+        "file = /tmp/lines.txt\n"
+        "[sdr]\n"
+        "backend = pocsag\n"
+        "file = /tmp/page.CS8\n"
+        "sample-rate = 2400000\n",
         "instruments.ini");
-    ASSERT_EQ(c.size(), 5u);
+    ASSERT_EQ(c.size(), 6u);
     EXPECT_EQ(c.at("gpib0").kind, K::LinuxGpib);
     EXPECT_EQ(c.at("gpib0").board, 2);
     EXPECT_EQ(c.at("gpib0").library, "libgpib.so.0");
@@ -55,6 +59,11 @@ TEST(ConfigParse, EveryBackend) {
     EXPECT_EQ(c.at("usb").device, "/dev/ttyUSB0");
     EXPECT_EQ(c.at("sim").kind, K::Simulated);
     EXPECT_EQ(c.at("sim").file, "/tmp/lines.txt");
+    EXPECT_EQ(c.at("sdr").kind, K::Pocsag);
+    EXPECT_EQ(c.at("sdr").file, "/tmp/page.CS8");
+    EXPECT_EQ(c.at("sdr").sample_rate, 2400000);
+    EXPECT_EQ(parse_instrument_config("[w]\nbackend=pocsag\nfile=p.wav\n", "f").at("w").sample_rate,
+              2000000);
     EXPECT_EQ(parse_instrument_config("[lan]\nbackend=prologix-lan\nhost=h\n", "f").at("lan").port,
               1234);
 }
@@ -87,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"[ ]\n", "1: empty section name"},
         BadCase{"[a]\nbackend=sim\nfile=x\n[a]\n", "4: section [a] appears twice"},
         BadCase{"[a]\nbackend = gpib\n",
-                "2: unknown backend \"gpib\" (linux-gpib, vxi11, prologix-lan, prologix-usb or "
-                "sim)"},
+                "2: unknown backend \"gpib\" (linux-gpib, vxi11, prologix-lan, prologix-usb, sim "
+                "or pocsag)"},
         BadCase{"[a]\nbackend = vxi11\nhots = x\n", "3: unknown key \"hots\""},
         BadCase{"[a]\nbackend = linux-gpib\nboard = x\n", "3: board must be a number from 0 to 15"},
         BadCase{"[a]\nbackend = prologix-lan\nhost=h\nport = 70000\n",
@@ -97,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"\n[a]\nhost = x\n", "2: [a] names no backend"},
         BadCase{"[a]\nbackend = vxi11\n", "1: [a] needs a host"},
         BadCase{"[a]\nbackend = prologix-usb\n", "1: [a] needs a device"},
-        BadCase{"[a]\nbackend = sim\n", "1: [a] needs a file"}));
+        BadCase{"[a]\nbackend = sim\n", "1: [a] needs a file"},
+        BadCase{"[a]\nbackend = pocsag\n", "1: [a] needs a file"},
+        BadCase{"[a]\nbackend = pocsag\nfile = page.iq\n",
+                "1: [a] file must end in .wav, .cs8 or .cu8"},
+        BadCase{"[a]\nbackend = pocsag\nfile = p.cs8\nsample-rate = 8000\n",
+                "4: sample-rate must be a number from 22050 to 100000000"}));
 
 class ConfigFile : public ::testing::Test {
   protected:

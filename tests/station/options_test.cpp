@@ -102,13 +102,22 @@ TEST(Options, InstrumentOptions) {
     EXPECT_TRUE(parse_command_line(app2, 3, argv2).proceed);
     EXPECT_EQ(named.instrument.name, "lan");
 
-    StationOptions bad;
-    CLI::App app3("test", "rv617t");
-    add_station_options(app3, bad);
-    const char* argv3[] = {"rv617t", "--instrument=sim:"};
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(parse_command_line(app3, 2, argv3).exit_code, 2);
-    testing::internal::GetCapturedStderr();
+    StationOptions rendered;
+    CLI::App app4("test", "rv617t");
+    add_station_options(app4, rendered);
+    const char* argv4[] = {"rv617t", "--instrument=pocsag:page.cs8"};
+    EXPECT_TRUE(parse_command_line(app4, 2, argv4).proceed);
+    EXPECT_EQ(rendered.instrument.pocsag_file, "page.cs8");
+
+    for (const char* refused : {"--instrument=sim:", "--instrument=pocsag:page.iq"}) {
+        StationOptions bad;
+        CLI::App app3("test", "rv617t");
+        add_station_options(app3, bad);
+        const char* argv3[] = {"rv617t", refused};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(parse_command_line(app3, 2, argv3).exit_code, 2) << refused;
+        testing::internal::GetCapturedStderr();
+    }
 }
 
 TEST(Options, SimulatorAndDirectIoExcludeEachOther) {

@@ -205,6 +205,25 @@ class TestPageStripTest : public QObject {
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().count('\n'), 12);
     }
+
+    // The virtual generator from the window's own option: the page ends up in a signal file and
+    // its frequency beside it.
+    void virtualGeneratorOfTheStation() {
+        QTemporaryDir dir;
+        const std::string file = dir.filePath("page.cu8").toStdString();
+        QVERIFY(parse_instrument_option("--instrument=pocsag:" + file,
+                                        rig->station.instrument_options()));
+        form->test_page_strip()->set_provider(nullptr);
+        enable_only({1});
+        get<QPushButton>("Command1")->click();
+        QCOMPARE(rig->host.texts(), std::vector<std::string>{"Transmit Success !"});
+        QVERIFY(QFileInfo(QString::fromStdString(file)).size() > 2'000'000);
+        QFile sidecar(QString::fromStdString(file + ".txt"));
+        QVERIFY(sidecar.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(sidecar.readAll());
+        QVERIFY2(text.contains("Frequency: " + get<QLineEdit>("txtFreq")->text() + "00 Hz\n"),
+                 qPrintable(text));
+    }
 };
 
 QTEST_MAIN(TestPageStripTest)

@@ -2,6 +2,7 @@
 // that changes the entry, and an operator's re-pick of the shown entry.
 #include "widgets/choice.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QtTest>
 
@@ -30,6 +31,14 @@ class ChoiceTest : public QObject {
         QCOMPARE(runs, (std::vector<int>{0, 0, 1}));
         emit list.activated(1);  // a later re-pick of the shown entry
         QCOMPARE(runs, (std::vector<int>{0, 0, 1, 1}));
+
+        // A pick in the open popup with Enter: the popup acts on the key before the list sees
+        // it, and the handler still runs once.
+        list.showPopup();
+        list.view()->setCurrentIndex(list.model()->index(2, 0));
+        QTest::keyClick(list.view(), Qt::Key_Return);
+        QCOMPARE(list.currentIndex(), 2);
+        QCOMPARE(runs, (std::vector<int>{0, 0, 1, 1, 2}));
     }
 };
 
