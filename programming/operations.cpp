@@ -20,6 +20,16 @@ std::string not_rv617_message(const std::string& id) {
 }
 
 bool Programmer::tbl_writeall(int first, int last) {
+    if (!prepare_write()) return false;
+
+    view_.progress_start(last - 16, first, BarColour::Highlight);
+    view_.status("Writing Now.......");
+    host_.yield_once();
+    return link_.block_write(std::span<const std::uint8_t>(image_.bytes()), first, last,
+                             [this](int address) { view_.progress(address); });
+}
+
+bool Programmer::prepare_write() {
     // A capcode with no function bit enabled goes into the pager disabled (capcodes 1 to 4).
     for (int i = 0; i < 4; ++i)
         if (image_.get(mm::function_enables(i)) == 0) image_.set(mm::capcode_enable(i), 0);
@@ -36,17 +46,13 @@ bool Programmer::tbl_writeall(int first, int last) {
     }
 
     image_.set(mm::kWrittenMark, 1);
-
-    view_.progress_start(last - 16, first, BarColour::Highlight);
-    view_.status("Writing Now.......");
-    host_.yield_once();
-    return link_.block_write(std::span<const std::uint8_t>(image_.bytes()), first, last,
-                             [this](int address) { view_.progress(address); });
+    return true;
 }
 
 bool Programmer::eep_readall(int first, int last) {
     LinkState& ls = link_.state();
     ls.op_error = false;
+    wrong_model_ = false;
 
     std::string id;
     for (int i = 0; i < mm::kIdBlock.length; ++i) {
@@ -56,6 +62,7 @@ bool Programmer::eep_readall(int first, int last) {
     }
     if (id.substr(0, mm::kIdModel.length) != mm::kModelName) {
         host_.tell(not_rv617_message(id), Icon::Warning);
+        wrong_model_ = true;
         ls.op_error = true;
         return false;
     }

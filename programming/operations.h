@@ -70,6 +70,10 @@ class Programmer {
     // Writes image[first..last] into the pager after the capcode enable clean-up, the decode and
     // the contrast rule; false when nothing or not all was written.
     bool tbl_writeall(int first, int last);
+    // The image as tbl_writeall writes it, without writing: the capcode enable clean-up, the
+    // decode, the pager's own contrast (read from it unless the operator set one) and the written
+    // mark. False when the contrast could not be read.
+    bool prepare_write();
     // Reads the pager into the image with the identity, signature and two-line checks.
     bool eep_readall(int first, int last);
     // Compares the pager with image[first..last] and shows the result.
@@ -84,6 +88,8 @@ class Programmer {
     void write_cycle();
 
     bool op_error() const { return link_.state().op_error; }
+    // The last eep_readall stopped at the identification block: the pager is another model.
+    bool wrong_model() const { return wrong_model_; }
 
   private:
     Link& link_;
@@ -96,6 +102,7 @@ class Programmer {
 
     // Tells the log of the write that just ended.
     void log_write();
+    bool wrong_model_ = false;
 };
 
 // The identification text as the read warning shows it, from the 14 bytes at 0x3E1.

@@ -6,7 +6,7 @@
 
 namespace rv617 {
 
-void add_station_options(CLI::App& app, StationOptions& options) {
+void add_station_options(CLI::App& app, StationOptions& options, bool with_instrument) {
     auto* simulate = app.add_flag(
         "--simulate{}", options.link.sim_file,
         "Use a simulated board and pager; FILE (1024 bytes) keeps its memory between runs");
@@ -32,6 +32,7 @@ void add_station_options(CLI::App& app, StationOptions& options) {
     app.add_option("--trace", options.link.trace_file,
                    "Record the bus lines (SCL, SDA) into a VCD file")
         ->type_name("FILE");
+    if (!with_instrument) return;
     app.add_option_function<std::string>(
            "--instrument",
            [&options](const std::string& value) {

@@ -1,0 +1,96 @@
+#include "cli/console.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+namespace rv617 {
+namespace {
+
+// Message texts keep the window's line breaks ("\r\n"); a terminal wants "\n".
+std::string plain_lines(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
+}  // namespace
+
+Answer Console::show(const Message& message) {
+    end_bar();
+    err_ << plain_lines(message.text) << "\n";
+    if (!message.detail.empty()) {
+        std::string detail = plain_lines(message.detail);
+        std::size_t start = 0;
+        while (start <= detail.size()) {
+            const std::size_t end = std::min(detail.find('\n', start), detail.size());
+            if (end > start) err_ << "  " << detail.substr(start, end - start) << "\n";
+            start = end + 1;
+        }
+    }
+    err_.flush();
+    return message.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+}
+
+void Console::progress_start(int maximum, int position, BarColour) {
+    maximum_ = std::max(1, maximum);
+    drawn_percent_ = -1;
+    progress(position);
+}
+
+void Console::progress(int position) {
+    position_ = std::clamp(position, 0, maximum_);
+    if (terminal_) draw();
+}
+
+void Console::status(const std::string& text) {
+    if (text == status_) return;
+    status_ = text;
+    if (terminal_) {
+        drawn_percent_ = -1;
+        draw();
+    } else if (!text.empty()) {
+        err_ << text << "\n";
+        err_.flush();
+    }
+}
+
+void Console::draw() {
+    const int percent = position_ * 100 / maximum_;
+    if (percent == drawn_percent_ || status_.empty()) return;
+    drawn_percent_ = percent;
+    constexpr int kWidth = 30;
+    const int filled = percent * kWidth / 100;
+    err_ << "\r" << status_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
+         << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << percent
+         << "%\x1b[K";
+    err_.flush();
+    bar_open_ = true;
+}
+
+void Console::end_bar() {
+    if (!bar_open_) return;
+    err_ << "\n";
+    bar_open_ = false;
+    drawn_percent_ = -1;
+}
+
+void Console::note(const std::string& text) {
+    end_bar();
+    err_ << text << "\n";
+    err_.flush();
+}
+
+bool Console::ask_enter(const std::string& question) {
+    end_bar();
+    status_.clear();
+    err_ << question << " ";
+    err_.flush();
+    std::string line;
+    const bool answered = static_cast<bool>(std::getline(in_, line));
+    if (!answered) err_ << "\n";
+    return answered;
+}
+
+}  // namespace rv617

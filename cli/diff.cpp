@@ -1,0 +1,85 @@
+// diff A B [--json]: the named settings that differ between two table files, then the bytes that
+// differ outside them.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "cli/cli.h"
+#include "cli/console.h"
+#include "editors/image_report.h"
+#include "image/table_file.h"
+
+namespace rv617 {
+namespace {
+
+std::string hex_byte(int v, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*X", digits, static_cast<unsigned>(v));
+    return buf;
+}
+
+class Diff : public Verb {
+  public:
+    std::string name() const override { return "diff"; }
+    std::string summary() const override {
+        return "Show the named settings, then the other bytes, that differ between two table files";
+    }
+    void add_arguments(CLI::App& command) override {
+        command.add_option("A", path_a_, "The first table file")->required();
+        command.add_option("B", path_b_, "The second table file")->required();
+        command.add_flag("--json", json_,
+                         "Print one JSON object: {\"a\", \"b\", \"fields\": [{name, a, b}], "
+                         "\"bytes\": [{address, a, b}]}");
+    }
+
+    int run(CliSession& session) override {
+        PagerImage a, b;
+        if (!table_open_path(a, session.console(), path_a_) ||
+            !table_open_path(b, session.console(), path_b_))
+            return kExitFileError;
+        const ImageDifferences d = diff_images(a, b);
+        std::ostream& out = session.env().out;
+        if (json_) {
+            nlohmann::ordered_json doc;
+            doc["a"] = path_a_;
+            doc["b"] = path_b_;
+            doc["fields"] = nlohmann::ordered_json::array();
+            for (const FieldDifference& f : d.fields)
+                doc["fields"].push_back({{"name", f.name}, {"a", f.a}, {"b", f.b}});
+            doc["bytes"] = nlohmann::ordered_json::array();
+            for (const ByteDifference& x : d.bytes)
+                doc["bytes"].push_back({{"address", x.address}, {"a", x.a}, {"b", x.b}});
+            out << doc.dump(2) << "\n";
+            return kExitOk;
+        }
+        if (d.empty()) {
+            out << "The tables hold the same bytes.\n";
+            return kExitOk;
+        }
+        std::size_t width = 0;
+        for (const FieldDifference& f : d.fields) width = std::max(width, f.name.size());
+        for (const FieldDifference& f : d.fields)
+            out << f.name << std::string(width + 1 - f.name.size(), ' ') << f.text_a << " -> "
+                << f.text_b << "\n";
+        if (!d.bytes.empty()) {
+            out << (d.fields.empty() ? "" : "\n") << "Other bytes that differ:\n";
+            for (const ByteDifference& x : d.bytes)
+                out << "0x" << hex_byte(x.address, 3) << " " << hex_byte(x.a, 2) << " -> "
+                    << hex_byte(x.b, 2) << "\n";
+        }
+        return kExitOk;
+    }
+
+  private:
+    std::string path_a_, path_b_;
+    bool json_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Verb> make_diff_verb() {
+    return std::make_unique<Diff>();
+}
+
+}  // namespace rv617

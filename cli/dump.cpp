@@ -1,0 +1,57 @@
+// dump FILE [--json]: every named setting of a table file, decoded as the window's editors show
+// it, under the memory map's names.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <ostream>
+
+#include "cli/cli.h"
+#include "cli/console.h"
+#include "editors/image_report.h"
+#include "image/table_file.h"
+
+namespace rv617 {
+namespace {
+
+class Dump : public Verb {
+  public:
+    std::string name() const override { return "dump"; }
+    std::string summary() const override { return "Show every named setting of a table file"; }
+    void add_arguments(CLI::App& command) override {
+        command.add_option("FILE", path_, "The table file")->required();
+        command.add_flag("--json", json_,
+                         "Print one JSON object: {\"file\", \"fields\": {name: value}}");
+    }
+
+    int run(CliSession& session) override {
+        PagerImage image;
+        if (!table_open_path(image, session.console(), path_)) return kExitFileError;
+        const std::vector<ReportField> fields = report_image(image);
+        std::ostream& out = session.env().out;
+        if (json_) {
+            nlohmann::ordered_json doc;
+            doc["file"] = path_;
+            nlohmann::ordered_json values = nlohmann::ordered_json::object();
+            for (const ReportField& f : fields) values[f.name] = f.value;
+            doc["fields"] = values;
+            out << doc.dump(2) << "\n";
+            return kExitOk;
+        }
+        std::size_t width = 0;
+        for (const ReportField& f : fields) width = std::max(width, f.name.size());
+        for (const ReportField& f : fields)
+            out << f.name << std::string(width + 1 - f.name.size(), ' ') << f.text << "\n";
+        return kExitOk;
+    }
+
+  private:
+    std::string path_;
+    bool json_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Verb> make_dump_verb() {
+    return std::make_unique<Dump>();
+}
+
+}  // namespace rv617

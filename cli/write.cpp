@@ -1,0 +1,77 @@
+// write FILE: writes a table file into the pager and verifies it; with --count a production run
+// of several pagers, asking for the next one between them, with --auto-inc the capcodes counting
+// up as the window's auto increase does.
+#include <CLI/CLI.hpp>
+
+#include "cli/cli.h"
+#include "cli/console.h"
+#include "editors/capcode.h"
+
+namespace rv617 {
+namespace {
+
+class Write : public Verb {
+  public:
+    std::string name() const override { return "write"; }
+    std::string summary() const override {
+        return "Write a table file into the pager and verify it, or into several pagers in turn";
+    }
+    void add_arguments(CLI::App& command) override {
+        command.add_option("FILE", path_, "The table file")->required();
+        command
+            .add_option("--auto-inc", auto_inc_,
+                        "Raise the 1st, the 2nd or both capcodes by one after every pager "
+                        "verified")
+            ->check(CLI::IsMember({"1", "2", "both"}))
+            ->type_name("1|2|both");
+        command.add_option("--count", count_, "Program N pagers one after another")
+            ->check(CLI::Range(1, 1000000))
+            ->type_name("N");
+    }
+
+    int run(CliSession& session) override {
+        int code = kExitOk;
+        Station* station = session.station(code);
+        if (!station) return code;
+        if (!station->open_table(path_)) return kExitFileError;
+
+        Console& console = session.console();
+        ProductionRun run;
+        run.count = count_;
+        run.auto_inc1 = auto_inc_ == "1" || auto_inc_ == "both";
+        run.auto_inc2 = auto_inc_ == "2" || auto_inc_ == "both";
+        run.next_pager = [&console](int) {
+            return console.ask_enter("Insert the next pager and press Enter");
+        };
+        run.pager_done = [&](int n) {
+            std::string line = "Pager " + std::to_string(n) + " of " + std::to_string(count_) +
+                               " written and verified.";
+            if (run.auto_inc1)
+                line +=
+                    " Next 1st capcode: " + capcode_text(capcode_value(station->image(), 0)) + ".";
+            if (run.auto_inc2)
+                line +=
+                    " Next 2nd capcode: " + capcode_text(capcode_value(station->image(), 1)) + ".";
+            console.note(line);
+        };
+        int written = 0;
+        const RunOutcome outcome = write_pagers(*station, console, run, written);
+        if (outcome != RunOutcome::Done && count_ > 1)
+            console.note(std::to_string(written) + " of " + std::to_string(count_) +
+                         " pagers written.");
+        return exit_code_of(outcome);
+    }
+
+  private:
+    std::string path_;
+    std::string auto_inc_;
+    int count_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<Verb> make_write_verb() {
+    return std::make_unique<Write>();
+}
+
+}  // namespace rv617

@@ -1,0 +1,375 @@
+// rv617t-cli's verbs run in-process on the simulated pager and the simulated clock: what each verb
+// does to the pager and to files, what it prints, and its exit code.
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "editors/capcode.h"
+#include "editors/factory_image.h"
+#include "editors/prompt_encode.h"
+#include "image/table_file.h"
+
+namespace rv617 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Input that calls `before_line` each time the program asks for a line, then gives it "\n":
+// the operator pressing Enter, with a look at the pager in the board first.
+class EnterKeys : public std::streambuf {
+  public:
+    EnterKeys(int lines, std::function<void()> before_line)
+        : lines_(lines), before_line_(std::move(before_line)) {}
+
+  protected:
+    int_type underflow() override {
+        if (lines_ == 0) return traits_type::eof();
+        --lines_;
+        if (before_line_) before_line_();
+        setg(&newline_, &newline_, &newline_ + 1);
+        return traits_type::to_int_type(newline_);
+    }
+
+  private:
+    int lines_;
+    std::function<void()> before_line_;
+    char newline_ = '\n';
+};
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/rv617-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        pager_file = path("pager.bin");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string simulate() const { return "--simulate=" + pager_file; }
+
+    Result run(std::initializer_list<std::string> args, std::istream* in = nullptr,
+               bool terminal = false) {
+        std::vector<std::string> words{"rv617t-cli"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<const char*> argv;
+        for (const auto& w : words) argv.push_back(w.c_str());
+        std::istringstream no_input;
+        std::ostringstream out, err;
+        CliEnvironment env{in ? *in : no_input, out, err, terminal, {}, {}};
+        env.adjust_options = [this](StationOptions& o) {
+            o.simulated_clock = true;
+            o.records_dir = path("records");
+        };
+        env.prepare_station = [this](Station& s) {
+            station = &s;
+            if (prepare) prepare(s);
+        };
+        const int code = run_cli(static_cast<int>(argv.size()), argv.data(), env);
+        station = nullptr;
+        return {code, out.str(), err.str()};
+    }
+
+    void save(const std::string& file, const PagerImage& image) {
+        ASSERT_EQ(write_table_file(path(file), image), "");
+    }
+    PagerImage load(const std::string& file) {
+        const TableRead r = read_table_file(path(file));
+        EXPECT_EQ(r.status, TableRead::Status::Ok) << file;
+        return PagerImage(r.bytes);
+    }
+    PagerImage pager_now() const {
+        std::ifstream f(pager_file, std::ios::binary);
+        PagerImage::Bytes b{};
+        f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        return PagerImage(b);
+    }
+
+    // A table as the window would save it: its own capcodes, options and prompts, a character
+    // the German translation changes, and the mark a write sets.
+    static PagerImage crafted() {
+        PagerImage t = build_defaults();
+        store_capcode(t, 0, 1000);
+        store_capcode(t, 1, 654321);
+        t.set(mm::capcode_enable(1), 1);
+        t.set(mm::kAlertTone, 32);
+        t.set(mm::kBatteryLow, 124);
+        t.set(mm::mail_drop_enable(2), 1);
+        t.set(mm::mail_drop_alert(2), 16);
+        t.set(mm::kPassword, 1234);
+        t.set(mm::kTranslationLanguage, 8);  // German
+        EXPECT_EQ(store_prompt(t, 5,
+                               "  Gr\xFC\xDF"
+                               "e"),
+                  PromptStore::Stored);
+        t.set(mm::kWrittenMark, 1);
+        return t;
+    }
+
+    fs::path dir;
+    std::string pager_file;
+    Station* station = nullptr;
+    std::function<void(Station&)> prepare;
+};
+
+TEST_F(CliTest, WrittenTableReadsBackByteForByteAndVerifies) {
+    save("t.tbl", crafted());
+    const Result w = run({"write", path("t.tbl"), simulate()});
+    ASSERT_EQ(w.code, 0) << w.err;
+    EXPECT_NE(w.err.find("Writing Now......."), std::string::npos);
+    EXPECT_NE(w.err.find("Verify Success!"), std::string::npos);
+
+    const Result r = run({"read", "-o", path("back.tbl"), simulate()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("Read success!"), std::string::npos);
+    EXPECT_EQ(load("back.tbl"), crafted());
+    // The station's records: the write's line in the production log, the read's backup.
+    std::ifstream log(path("records/production.csv"));
+    std::string header, line;
+    EXPECT_TRUE(std::getline(log, header) && std::getline(log, line));
+    EXPECT_NE(line.find("Verify Success!"), std::string::npos) << line;
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("records/backups")), fs::directory_iterator()), 1);
+
+    EXPECT_EQ(run({"verify", path("t.tbl"), simulate()}).code, 0);
+    EXPECT_EQ(run({"verify", "--exact", path("back.tbl"), simulate()}).code, 0);
+}
+
+TEST_F(CliTest, VerifyFailsOnOneChangedByte) {
+    save("t.tbl", crafted());
+    ASSERT_EQ(run({"write", path("t.tbl"), simulate()}).code, 0);
+    for (const int address : {0x000, 0x123, 0x3FF}) {
+        PagerImage changed = crafted();
+        changed[address] ^= 0x01;
+        save("changed.tbl", changed);
+        const Result v = run({"verify", "--exact", path("changed.tbl"), simulate()});
+        EXPECT_EQ(v.code, 1) << address;
+        EXPECT_NE(v.err.find("Verify Error!"), std::string::npos);
+    }
+}
+
+TEST_F(CliTest, VerifyComparesAsWriteLeavesThePager) {
+    // The pager keeps its own contrast and gets the written mark; the table has neither.
+    PagerImage t = crafted();
+    save("t.tbl", t);
+    ASSERT_EQ(run({"write", path("t.tbl"), simulate()}).code, 0);
+    t.set(mm::kContrast, static_cast<std::uint8_t>(t.get(mm::kContrast) + 3));
+    t.set(mm::kWrittenMark, 0);
+    save("t.tbl", t);
+    EXPECT_EQ(run({"verify", path("t.tbl"), simulate()}).code, 0);
+    EXPECT_EQ(run({"verify", "--exact", path("t.tbl"), simulate()}).code, 1);
+}
+
+TEST_F(CliTest, ProductionRunCountsTheFirstCapcodeUp) {
+    save("t.tbl", crafted());
+    std::vector<std::uint32_t> written;  // capcode 1 of the pager in the board at each Enter
+    EnterKeys keys(2, [&] { written.push_back(capcode_value(pager_now(), 0)); });
+    std::istream in(&keys);
+    const Result w =
+        run({"write", path("t.tbl"), "--auto-inc", "1", "--count", "3", simulate()}, &in);
+    ASSERT_EQ(w.code, 0) << w.err;
+    written.push_back(capcode_value(pager_now(), 0));
+    EXPECT_EQ(written, (std::vector<std::uint32_t>{1000, 1001, 1002}));
+    EXPECT_EQ(capcode_value(pager_now(), 1), 654321u);  // the 2nd stays
+    std::size_t asked = 0;
+    for (std::size_t at = 0;
+         (at = w.err.find("Insert the next pager and press Enter", at)) != std::string::npos; ++at)
+        ++asked;
+    EXPECT_EQ(asked, 2u);
+    EXPECT_NE(w.err.find("Pager 3 of 3 written and verified. Next 1st capcode: 0001003."),
+              std::string::npos);
+    EXPECT_EQ(load("t.tbl"), crafted());  // the table itself is left as it was
+}
+
+TEST_F(CliTest, ProductionRunOfBothCapcodesStopsWhenTheInputEnds) {
+    save("t.tbl", crafted());
+    std::istringstream one_enter("\n");
+    const Result w =
+        run({"write", path("t.tbl"), "--auto-inc=both", "--count=3", simulate()}, &one_enter);
+    EXPECT_EQ(w.code, 1);
+    EXPECT_NE(w.err.find("2 of 3 pagers written."), std::string::npos);
+    EXPECT_EQ(capcode_value(pager_now(), 0), 1001u);
+    EXPECT_EQ(capcode_value(pager_now(), 1), 654322u);
+}
+
+TEST_F(CliTest, DumpJsonNamesTheCraftedFields) {
+    save("t.tbl", crafted());
+    const Result d = run({"dump", path("t.tbl"), "--json"});
+    ASSERT_EQ(d.code, 0) << d.err;
+    const auto doc = nlohmann::json::parse(d.out);
+    const auto& f = doc.at("fields");
+    EXPECT_EQ(f.at("capcode_record_1"), 1000);
+    EXPECT_EQ(f.at("capcode_record_2"), 654321);
+    EXPECT_EQ(f.at("capcode_enable_2"), true);
+    EXPECT_EQ(f.at("alert_tone"), "Vibration");
+    EXPECT_EQ(f.at("battery_low"), "1.24V");
+    EXPECT_EQ(f.at("mail_drop_enable_3"), true);
+    EXPECT_EQ(f.at("mail_drop_alert_3"), "16 sec");
+    EXPECT_EQ(f.at("password"), "1234");
+    EXPECT_EQ(f.at("prompt_5"), "  Gr\u00FC\u00DFe");
+    EXPECT_EQ(f.at("frequency"), 1530000);
+    EXPECT_EQ(f.at("band_digit"), "130-180MHz");
+    EXPECT_EQ(f.at("baud_code"), "1200 bps");
+    EXPECT_EQ(f.at("id_model"), "RV617");
+    EXPECT_TRUE(f.contains("main_word") && f.contains("ref_word") && f.contains("contrast") &&
+                f.contains("pager_menu") && f.contains("lockout_time") &&
+                f.contains("prompt_language") && f.contains("function_enables_4"));
+
+    const Result text = run({"dump", path("t.tbl")});
+    ASSERT_EQ(text.code, 0);
+    EXPECT_NE(text.out.find("capcode_record_1       0001000\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("alert_tone             Vibration\n"), std::string::npos);
+}
+
+TEST_F(CliTest, DiffListsExactlyTheChangedFieldsThenOtherBytes) {
+    const PagerImage a = crafted();
+    PagerImage b = a;
+    b.set(mm::kContrast, 9);
+    store_capcode(b, 2, 42);
+    ASSERT_EQ(store_prompt(b, 7, "HELLO"), PromptStore::Stored);
+    b.set(mm::kManualAlertOverride, 1);
+    b[0x350] = 0x77;  // no setting lives there
+    save("a.tbl", a);
+    save("b.tbl", b);
+
+    const Result d = run({"diff", path("a.tbl"), path("b.tbl"), "--json"});
+    ASSERT_EQ(d.code, 0) << d.err;
+    const auto doc = nlohmann::json::parse(d.out);
+    std::set<std::string> names;
+    for (const auto& f : doc.at("fields")) names.insert(f.at("name").get<std::string>());
+    EXPECT_EQ(names, (std::set<std::string>{"contrast", "capcode_record_3", "prompt_7",
+                                            "manual_alert_override"}));
+    ASSERT_EQ(doc.at("bytes").size(), 1u);
+    EXPECT_EQ(doc.at("bytes")[0].at("address"), 0x350);
+    EXPECT_EQ(doc.at("bytes")[0].at("b"), 0x77);
+
+    const Result text = run({"diff", path("a.tbl"), path("b.tbl")});
+    EXPECT_NE(text.out.find("1234561 -> 0000042\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nOther bytes that differ:\n0x350 "), std::string::npos) << text.out;
+    EXPECT_TRUE(text.out.ends_with(" -> 77\n")) << text.out;
+    EXPECT_EQ(run({"diff", path("a.tbl"), path("a.tbl")}).out, "The tables hold the same bytes.\n");
+}
+
+TEST_F(CliTest, DetectListsEveryPortProbed) {
+    const Result found = run({"detect", simulate(), "--port=0x278"});
+    EXPECT_EQ(found.code, 0);
+    EXPECT_NE(found.out.find("Backend: simulated board, pager memory in " + pager_file),
+              std::string::npos);
+    EXPECT_NE(found.out.find("Port 0x278 (simulated board): the board answered\n"),
+              std::string::npos)
+        << found.out;
+    EXPECT_NE(found.out.find("Board found at 0x278."), std::string::npos);
+
+    prepare = [](Station& s) { s.sim_pager()->faults.stuck = SimFaults::Stuck::SdaLow; };
+    const Result none = run({"detect", simulate()});
+    EXPECT_EQ(none.code, 3);
+    EXPECT_NE(none.out.find("Port 0x378 (simulated board): no answer\nPort 0x278: no answer\n"
+                            "Port 0x3BC: no answer\n"),
+              std::string::npos)
+        << none.out;
+    EXPECT_NE(none.err.find("The Board is not responding!"), std::string::npos);
+}
+
+TEST_F(CliTest, ProgressIsABarOnATerminalAndStatusLinesElsewhere) {
+    save("t.tbl", crafted());
+    const Result plain = run({"write", path("t.tbl"), simulate()});
+    EXPECT_EQ(plain.err.find('\r'), std::string::npos);
+    EXPECT_NE(plain.err.find("Writing Now.......\n"), std::string::npos);
+    const Result bar = run({"write", path("t.tbl"), simulate()}, nullptr, true);
+    EXPECT_NE(bar.err.find("\rWriting Now....... ["), std::string::npos);
+    EXPECT_NE(bar.err.find("100%"), std::string::npos);
+    EXPECT_NE(bar.err.find("%\x1b[K\nVerify Success!\n"), std::string::npos);  // bar line ended
+}
+
+TEST_F(CliTest, ExitCodes) {
+    save("t.tbl", crafted());
+    PagerImage foreign = build_defaults();
+    std::ranges::copy(std::string("XY999"), foreign.region(mm::kIdModel).begin());
+    save("foreign.bin", foreign);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool no_board;
+        int code;
+        const char* message;  // on stderr
+    };
+    const std::string sim = simulate();
+    const std::vector<Case> cases = {
+        {"dump", {"dump", path("t.tbl")}, false, 0, ""},
+        {"write", {"write", path("t.tbl"), sim}, false, 0, "Verify Success!"},
+        {"no verb", {sim}, false, 2, "A subcommand is required"},
+        {"unknown option", {"dump", path("t.tbl"), "--bogus"}, false, 2, "--bogus"},
+        {"bad --auto-inc", {"write", path("t.tbl"), "--auto-inc", "3", sim}, false, 2, "auto-inc"},
+        {"bad --count", {"write", path("t.tbl"), "--count", "0", sim}, false, 2, "count"},
+        {"read without -o", {"read", sim}, false, 2, "--output is required"},
+        {"no board", {"read", "-o", path("r.tbl"), sim}, true, 3, "The Board is not responding!"},
+        {"no board to write",
+         {"write", path("t.tbl"), sim},
+         true,
+         3,
+         "The Board is not responding!"},
+        {"another model",
+         {"read", "-o", path("r.tbl"), "--simulate=" + path("foreign.bin")},
+         false,
+         4,
+         "This pager is not RV-617 !\n\nIt is XY999"},
+        {"missing table", {"dump", path("none.tbl")}, false, 5, "This file is not exit!"},
+        {"missing table to write",
+         {"write", path("none.tbl"), sim},
+         false,
+         5,
+         "This file is not exit!"},
+        {"unwritable output",
+         {"read", "-o", path("no/such/dir/r.tbl"), sim},
+         false,
+         5,
+         "can not be written"},
+        {"unusable pager file",
+         {"detect", "--simulate=" + path("no/dir/p.bin")},
+         false,
+         5,
+         "p.bin"},
+    };
+    for (const Case& c : cases) {
+        prepare = [&c](Station& s) {
+            if (c.no_board) s.sim_pager()->faults.stuck = SimFaults::Stuck::SdaLow;
+        };
+        std::vector<std::string> words{"rv617t-cli"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<const char*> argv;
+        for (const auto& w : words) argv.push_back(w.c_str());
+        std::istringstream in;
+        std::ostringstream out, err;
+        CliEnvironment env{in, out, err, false, {}, {}};
+        env.adjust_options = [this](StationOptions& o) {
+            o.simulated_clock = true;
+            o.records_dir = path("records");
+        };
+        env.prepare_station = prepare;
+        EXPECT_EQ(run_cli(static_cast<int>(argv.size()), argv.data(), env), c.code)
+            << c.what << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
+    }
+    // Help and version need nothing and list the exit codes.
+    const Result help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("4  the pager is not an RV-617"), std::string::npos);
+    EXPECT_EQ(run({"--version"}).out, "rv617t-cli 3.81\n");
+}
+
+}  // namespace
+}  // namespace rv617
