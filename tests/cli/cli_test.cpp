@@ -195,6 +195,49 @@ TEST_F(CliTest, ProductionRunCountsTheFirstCapcodeUp) {
     EXPECT_EQ(load("t.tbl"), crafted());  // the table itself is left as it was
 }
 
+TEST_F(CliTest, LogAndBackupsShowWhatTheRunsLeft) {
+    const Result none = run({"log"});
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("No pager has been written yet"), std::string::npos);
+    EXPECT_NE(run({"backups"}).err.find("No backups in " + path("records/backups")),
+              std::string::npos);
+
+    save("t.tbl", crafted());
+    std::istringstream enters("\n\n");
+    ASSERT_EQ(run({"write", path("t.tbl"), "--auto-inc", "1", "--count", "3", simulate()}, &enters)
+                  .code,
+              0);
+    prepare = [](Station& s) { s.sim_pager()->faults.flip_address = 0x200; };
+    EXPECT_EQ(run({"write", path("t.tbl"), simulate()}).code, 1);
+    prepare = nullptr;
+
+    const Result log = run({"log"});
+    ASSERT_EQ(log.code, 0) << log.err;
+    std::vector<std::string> lines;
+    std::istringstream text(log.out);
+    for (std::string l; std::getline(text, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 5u) << log.out;  // the header and one line per pager
+    EXPECT_EQ(lines[0].rfind("Time", 0), 0u);
+    for (std::size_t i = 1; i <= 3; ++i) {
+        EXPECT_NE(lines[i].find("000100" + std::to_string(i - 1)), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find("Verify Success!"), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(path("t.tbl")), std::string::npos) << lines[i];
+    }
+    EXPECT_NE(lines[4].find("Verify Error!"), std::string::npos) << lines[4];
+
+    ASSERT_EQ(run({"read", "-o", path("back.tbl"), simulate()}).code, 0);
+    const Result backups = run({"backups"});
+    ASSERT_EQ(backups.code, 0);
+    ASSERT_EQ(std::count(backups.out.begin(), backups.out.end(), '\n'), 1) << backups.out;
+    const std::string listed = backups.out.substr(0, backups.out.size() - 1);
+    EXPECT_EQ(listed.rfind(path("records/backups/"), 0), 0u);
+    std::ifstream f(listed, std::ios::binary);
+    PagerImage::Bytes b{};
+    f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    EXPECT_EQ(PagerImage(b), pager_now());  // as it came from the pager
+}
+
 TEST_F(CliTest, ProductionRunOfBothCapcodesStopsWhenTheInputEnds) {
     save("t.tbl", crafted());
     std::istringstream one_enter("\n");
