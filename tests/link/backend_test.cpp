@@ -11,6 +11,7 @@
 #include "link/bus_trace.h"
 #include "link/direct_port_io.h"
 #include "link/ppdev_port_io.h"
+#include "common/unprivileged.h"
 #include "link_fixture.h"
 
 namespace rv617::test {
@@ -162,6 +163,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PpdevCase{"NoPpdevModule", true, false, "modprobe ppdev"},
                       PpdevCase{"NotAPortDevice", true, true, "/parport0 (port 0x378)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A device the operator may not open is named with its owner, group and mode, so the operator
+// knows which group to join. Run as an unprivileged user: root opens anything.
+TEST_F(FactoryTest, PermissionProblemNamesOwnerGroupAndMode) {
+    namespace fs = std::filesystem;
+    write(dir / "proc/parport0/base-addr", "888\t1912\n");
+    write(dir / "dev/parport0", "");
+    for (const fs::path& p : {dir, dir / "proc", dir / "proc/parport0", dir / "dev"})
+        fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir / "proc/parport0/base-addr",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir / "dev/parport0", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string detail = test::as_unprivileged([this] {
+        PpdevPortIo io((dir / "proc").string(), (dir / "dev").string());
+        SimClock clock;
+        RecordingHost host;
+        LinkState state;
+        Link link(io, clock, host, state);
+        link.find_board();
+        return host.messages.empty() ? std::string("no message") : host.messages[0].detail;
+    });
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "dev/parport0").c_str(), &st), 0);
+    const passwd* pw = ::getpwuid(st.st_uid);
+    const std::string owner = pw ? pw->pw_name : std::to_string(st.st_uid);
+    EXPECT_NE(detail.find("Permission denied on " + (dir / "dev/parport0").string() + " (owner " +
+                          owner),
+              std::string::npos)
+        << detail;
+    EXPECT_NE(detail.find("mode 0600): add your user to that group"), std::string::npos) << detail;
+}
 
 TEST(DirectIo, RefusalSaysWhatTheSystemAnswered) {
     const std::string perm = direct_io_refusal(0x378, EPERM);
