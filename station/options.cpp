@@ -6,19 +6,36 @@
 
 namespace rv617 {
 
+namespace {
+
+// Help without the parser's own notation: "--simulate [=FILE]", not "--simulate{} [=FILE]".
+class HelpFormatter : public CLI::Formatter {
+  public:
+    std::string make_option_name(const CLI::Option* opt, bool is_positional) const override {
+        std::string name = CLI::Formatter::make_option_name(opt, is_positional);
+        for (std::size_t at; (at = name.find("{}")) != std::string::npos;) name.erase(at, 2);
+        return name;
+    }
+};
+
+}  // namespace
+
 void add_station_options(CLI::App& app, StationOptions& options, bool with_instrument) {
+    app.formatter(std::make_shared<HelpFormatter>());
     auto* simulate = app.add_flag(
         "--simulate{}", options.link.sim_file,
         "Use a simulated board and pager; FILE (1024 bytes) keeps its memory between runs");
-    simulate->type_name("[=FILE]");
+    simulate->option_text("[=FILE]");
     // The flag may come without a value, which runs no value callback: look at it once parsed.
     app.parse_complete_callback([simulate, &options] {
         if (simulate->count() > 0) options.link.backend = LinkOptions::Backend::Simulated;
     });
     auto* direct = app.add_flag_callback(
         "--direct-io", [&options] { options.link.backend = LinkOptions::Backend::Direct; },
-        "Drive the parallel port registers directly (ioperm, root only) instead of ppdev");
+        "Drive the parallel port registers directly (ioperm, root only) instead of ppdev; not "
+        "with --simulate");
     direct->excludes(simulate);
+    direct->option_text(" ");
     app.add_option("--port", options.link.port,
                    "Look for the board at this port only: /dev/parportN or 0xADDR (the "
                    "simulated board is placed there)")
@@ -28,7 +45,7 @@ void add_station_options(CLI::App& app, StationOptions& options, bool with_instr
                 return is_port_text(text) ? std::string()
                                           : "needs /dev/parportN or 0x and a hexadecimal address";
             },
-            "PORT");
+            "");
     app.add_option("--trace", options.link.trace_file,
                    "Record the bus lines (SCL, SDA) into a VCD file")
         ->type_name("FILE");

@@ -63,9 +63,12 @@ TEST(Options, HelpAndVersionStopWithSuccess) {
         const std::string text = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(out.proceed) << arg;
         EXPECT_EQ(out.exit_code, 0) << arg;
-        EXPECT_NE(text.find(std::string(arg) == "--help" ? "--simulate" : "3.81"),
+        EXPECT_NE(text.find(std::string(arg) == "--help" ? "--simulate [=FILE]" : "3.81"),
                   std::string::npos)
             << text;
+        // The help speaks the options' own language, not the parser's notation.
+        EXPECT_EQ(text.find("{}"), std::string::npos) << text;
+        EXPECT_EQ(text.find("PORT:PORT"), std::string::npos) << text;
     }
 }
 
