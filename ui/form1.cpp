@@ -26,6 +26,7 @@
 #include "ui/about.h"
 #include "ui/bound_fields.h"
 #include "ui/contrast_controls.h"
+#include "ui/page_designs.h"
 #include "ui/password_field.h"
 #include "ui/tab_background.h"
 #include "ui/test_page_strip.h"
@@ -75,6 +76,8 @@ Form1::Form1(Station& station, QWidget* parent)
       files_(&qt_files_) {
     setObjectName("Form1");
     setWindowTitle(kMainCaption);
+    for (DesignTable table : {kShellDesign, kCodePageDesign, kStatusPageDesign})
+        add_design_table(table);
     QFont base("Courier New", 9);
     base.setStyleHint(QFont::TypeWriter);
     setFont(base);

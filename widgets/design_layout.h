@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <span>
 #include <utility>
 
 namespace rv617 {
@@ -20,7 +21,14 @@ struct DesignRect {
     double font_pt;                // 0: keep the inherited size
 };
 
-// The design rectangle of a control, or nullptr when the table has none.
+// A window's or a page's design table.
+using DesignTable = std::span<const DesignRect>;
+
+// Makes a table's rows known to design_rect, design_parent and apply_design. Each window adds
+// its own and its pages' tables before it builds its controls; adding a table again is harmless.
+void add_design_table(DesignTable table);
+
+// The design rectangle of a control, or nullptr when no table added has it.
 const DesignRect* design_rect(const QString& name);
 
 // Creates nothing: records each named descendant's design rectangle and font, and places it at

@@ -13,6 +13,7 @@
 
 #include "sim_rig.h"
 #include "ui/about.h"
+#include "ui/page_designs.h"
 #include "ui/splash.h"
 #include "ui/tab_background.h"
 #include "widgets/design_layout.h"
@@ -79,6 +80,20 @@ class ShellTest : public QObject {
         rig->host.messages.clear();
     }
     void cleanup() { rig.reset(); }
+
+    // The window's and each page's table together place every control once, in its container.
+    void designTablesPlaceEachControlOnceInItsContainer() {
+        QSet<QString> seen;
+        for (DesignTable table : {kShellDesign, kCodePageDesign, kStatusPageDesign})
+            for (const DesignRect& r : table) {
+                const QString name = QString::fromLatin1(r.name);
+                QVERIFY2(!seen.contains(name), qPrintable(name + " stands in two rows"));
+                seen.insert(name);
+                QWidget* w = form->findChild<QWidget*>(name);
+                QVERIFY2(w, qPrintable(name + " is not built"));
+                QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(r.parent));
+            }
+    }
 
     void splashShowsTheMainWindowThenClosesOnItsTimers() {
         int shown = 0;
