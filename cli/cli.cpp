@@ -65,8 +65,7 @@ int run_cli(int argc, const char* const* argv, CliEnvironment& env) {
     CLI::App app("rv617t-cli, the programmer of the RV-617 POCSAG pager on the command line.",
                  "rv617t-cli");
     app.set_version_flag("--version", version_text("rv617t-cli"));
-    // Test pages are the window's; the command line has no verb for them yet.
-    add_station_options(app, options, false);
+    add_station_options(app, options);
     app.footer(kExitCodes);
     app.require_subcommand(1);
     app.fallthrough();

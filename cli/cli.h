@@ -78,6 +78,7 @@ std::vector<std::unique_ptr<Verb>> all_verbs();
 std::unique_ptr<Verb> make_detect_verb();
 std::unique_ptr<Verb> make_read_verb();
 std::unique_ptr<Verb> make_write_verb();
+std::unique_ptr<Verb> make_page_verb();
 std::unique_ptr<Verb> make_log_verb();
 std::unique_ptr<Verb> make_backups_verb();
 std::unique_ptr<Verb> make_verify_verb();

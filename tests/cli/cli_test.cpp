@@ -238,6 +238,37 @@ TEST_F(CliTest, LogAndBackupsShowWhatTheRunsLeft) {
     EXPECT_EQ(PagerImage(b), pager_now());  // as it came from the pager
 }
 
+TEST_F(CliTest, TestPagesGoToTheTablesCapcodesThroughTheNamedInstrument) {
+    PagerImage t = crafted();
+    store_capcode(t, 2, 4242);
+    t.set(mm::capcode_enable(2), 1);
+    save("t.tbl", t);
+    const std::string lines = path("8648a.txt");
+    const Result one = run({"page", path("t.tbl"), "--instrument=sim:" + lines});
+    ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_NE(one.err.find("Transmit Success !"), std::string::npos) << one.err;
+
+    std::ifstream in(lines);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("CAP1:" + capcode_text(capcode_value(t, 0))), std::string::npos) << all;
+    EXPECT_EQ(all.find("CAP3:"), std::string::npos) << all;
+
+    const Result every = run({"page", path("t.tbl"), "--all", "--instrument=sim:" + lines});
+    ASSERT_EQ(every.code, 0) << every.err;
+    std::ifstream again(lines);
+    all.assign(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("CAP3:0004242"), std::string::npos) << all;
+
+    // A generator that refuses the page: the error box's text, exit 1.
+    t.set(mm::kFrequency, 0);
+    store_capcode(t, 0, 2097151);
+    save("t.tbl", t);
+    const Result refused = run({"page", path("t.tbl"), "--instrument=pocsag:" + path("p.wav")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("Capcode1Transmit Error!"), std::string::npos) << refused.err;
+    EXPECT_EQ(run({"page", path("missing.tbl")}).code, 5);
+}
+
 TEST_F(CliTest, ProductionRunOfBothCapcodesStopsWhenTheInputEnds) {
     save("t.tbl", crafted());
     std::istringstream one_enter("\n");
