@@ -63,7 +63,11 @@ LinkBackend make_port_io(const LinkOptions& options, Clock& clock,
     LinkBackend backend;
     switch (options.backend) {
         case LinkOptions::Backend::Ppdev:
-            backend.io = std::make_unique<PpdevPortIo>();
+            backend.io = options.system_root.empty()
+                             ? std::make_unique<PpdevPortIo>()
+                             : std::make_unique<PpdevPortIo>(
+                                   options.system_root + "/proc/sys/dev/parport",
+                                   options.system_root + "/dev");
             break;
         case LinkOptions::Backend::Direct:
             backend.io = std::make_unique<DirectPortIo>();

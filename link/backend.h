@@ -21,6 +21,10 @@ struct LinkOptions {
     // Only this port: "/dev/parportN" or "0x" and a hexadecimal base address; empty for the
     // usual search. The simulated board is placed at an address given this way.
     std::string port;
+    // ppdev: the folder under which the kernel's port list (proc/sys/dev/parport) and the port
+    // devices (dev/parportN) are looked for; empty for the system's own /proc and /dev. Tests
+    // point it at a made-up system.
+    std::string system_root;
 };
 
 // Whether text names a port in one of the two forms above.

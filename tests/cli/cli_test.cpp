@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/unprivileged.h"
 #include "editors/capcode.h"
 #include "editors/factory_image.h"
 #include "editors/prompt_encode.h"
@@ -356,6 +357,56 @@ TEST_F(CliTest, DetectListsEveryPortProbed) {
               std::string::npos)
         << none.out;
     EXPECT_NE(none.err.find("The Board is not responding!"), std::string::npos);
+}
+
+// detect through ppdev on a made-up system: each reason a port is out of reach is named.
+TEST_F(CliTest, DetectNamesWhyEachPortIsOutOfReach) {
+    struct Case {
+        const char* name;
+        bool proc, device;
+        bool unprivileged;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no parport driver", false, false, false, "modprobe parport_pc ppdev"},
+        {"no ppdev", true, false, false, "The ppdev module is not loaded"},
+        {"port held by another driver", true, true, false, "is held by another driver"},
+        {"permission", true, true, true, "add your user to that group"},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = dir / c.name;
+        fs::create_directories(root / "dev");
+        if (c.proc) {
+            fs::create_directories(root / "proc/sys/dev/parport/parport0");
+            std::ofstream(root / "proc/sys/dev/parport/parport0/base-addr") << "888\t1912\n";
+        }
+        if (c.device) std::ofstream(root / "dev/parport0") << "";  // no port behind it
+        for (fs::path p = root / "dev"; p != dir.parent_path(); p = p.parent_path())
+            fs::permissions(p, fs::perms::others_read | fs::perms::others_exec,
+                            fs::perm_options::add);
+        if (c.proc)
+            for (const fs::path& p : fs::recursive_directory_iterator(root / "proc"))
+                fs::permissions(p, fs::perms::others_read | fs::perms::others_exec,
+                                fs::perm_options::add);
+        auto detect = [&] {
+            std::istringstream no_input;
+            std::ostringstream out, err;
+            CliEnvironment env{no_input, out, err, false, {}, {}};
+            env.adjust_options = [&](StationOptions& o) {
+                o.simulated_clock = true;
+                o.records_dir = path("records");
+                o.link.system_root = root.string();
+            };
+            const char* argv[] = {"rv617t-cli", "detect"};
+            const int code = run_cli(2, argv, env);
+            return std::to_string(code) + "\n" + out.str();
+        };
+        const std::string seen = c.unprivileged ? test::as_unprivileged(detect) : detect();
+        EXPECT_EQ(seen.substr(0, 2), "3\n") << c.name << "\n" << seen;
+        EXPECT_NE(seen.find("Backend: ppdev"), std::string::npos) << c.name << "\n" << seen;
+        EXPECT_NE(seen.find("Port 0x378"), std::string::npos) << c.name << "\n" << seen;
+        EXPECT_NE(seen.find(c.says), std::string::npos) << c.name << "\n" << seen;
+    }
 }
 
 TEST_F(CliTest, ProgressIsABarOnATerminalAndStatusLinesElsewhere) {
