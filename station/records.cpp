@@ -268,7 +268,10 @@ void Records::pager_written(const PagerImage& written, const std::string& table_
         char last = '\n';
         if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') text = "\n";
     }
-    text += csv_line(production_log_row(written, table_path, outcome, now_()));
+    // The log outlives the folder a command was run in: name the table by its whole path.
+    std::error_code ec;
+    const std::string table = table_path.empty() ? table_path : fs::absolute(table_path, ec).string();
+    text += csv_line(production_log_row(written, ec ? table_path : table, outcome, now_()));
     const bool ok = write_all(fd, text) && ::fsync(fd) == 0;
     const int saved = errno;
     ::close(fd);

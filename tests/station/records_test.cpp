@@ -175,6 +175,7 @@ TEST_F(RecordsTest, EveryWriteAppendsOneLineWithItsOutcome) {
 
 TEST_F(RecordsTest, AnAutoIncreaseRunLogsEachPagerWithItsOwnCapcode) {
     station->state().auto_inc1 = true;
+    station->state().table_path = "run/t.tbl";  // as a command line names it
     store_capcode(station->image(), 0, 41);
     ASSERT_TRUE(programmer->start(PagerOp::Write));  // the dialog stays open for Write presses
     for (int i = 0; i < 3; ++i) programmer->write_cycle();
@@ -183,6 +184,7 @@ TEST_F(RecordsTest, AnAutoIncreaseRunLogsEachPagerWithItsOwnCapcode) {
     EXPECT_EQ(rows[0][1], "0000041");
     EXPECT_EQ(rows[1][1], "0000042");
     EXPECT_EQ(rows[2][1], "0000043");
+    EXPECT_EQ(rows[0][15], (fs::current_path() / "run/t.tbl").string());  // by its whole path
 }
 
 TEST_F(RecordsTest, ALineCutOffByACrashStaysOnItsOwn) {
