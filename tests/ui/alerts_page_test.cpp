@@ -75,10 +75,8 @@ class AlertsPageTest : public QObject {
 
   private slots:
     void init() {
-        rig = std::make_unique<test::SimRig>();
-        rig->start();
+        rig = test::started_rig();
         form = rig->form.get();
-        rig->host.messages.clear();
     }
     void cleanup() { rig.reset(); }
 

@@ -56,11 +56,9 @@ class Form1Test : public QObject {
 
   private slots:
     void init() {
-        rig = std::make_unique<test::SimRig>();
-        rig->start();
+        rig = test::started_rig();
         form = rig->form.get();
         form->set_file_chooser(&files);
-        rig->host.messages.clear();
         rig->state.app_dir = dir.path().toStdString();
         rig->state.table_path = rig->state.app_dir + "/default.tbl";
     }

@@ -77,10 +77,8 @@ class PromptPagesTest : public QObject {
 
   private slots:
     void init() {
-        rig = std::make_unique<test::SimRig>();
-        rig->start();
+        rig = test::started_rig();
         form = rig->form.get();
-        rig->host.messages.clear();
     }
     void cleanup() { rig.reset(); }
 

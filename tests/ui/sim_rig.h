@@ -40,4 +40,13 @@ struct SimRig {
     }
 };
 
+// A rig whose window has started, with the start-up's messages put aside: the usual state at the
+// beginning of a window test.
+inline std::unique_ptr<SimRig> started_rig() {
+    auto rig = std::make_unique<SimRig>();
+    rig->start();
+    rig->host.messages.clear();
+    return rig;
+}
+
 }  // namespace rv617::test
