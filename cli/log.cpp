@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "image/memory_map.h"
 #include "station/records.h"
 
 namespace rv617 {
@@ -13,14 +14,15 @@ namespace {
 // The columns shown, from the log's own: a disabled capcode in parentheses.
 std::vector<std::string> shown_row(const LogRow& row) {
     auto at = [&row](std::size_t i) { return i < row.size() ? row[i] : std::string(); };
+    constexpr std::size_t capcodes = mm::kCapcodes;
     std::vector<std::string> out{at(0)};
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < capcodes; ++i) {
         const std::string cap = at(1 + 2 * i);
         out.push_back(at(2 + 2 * i) == "0" ? "(" + cap + ")" : cap);
     }
-    for (std::size_t i = 13; i < 17; ++i) out.push_back(at(i));
-    // A line the log could not read as a write (cut short by a crash) keeps what it has.
-    for (std::size_t i = 17; i < row.size(); ++i) out.push_back(row[i]);
+    // The columns after the capcodes, then whatever a line holds beyond the header's.
+    const std::size_t columns = std::max(production_log_header().size(), row.size());
+    for (std::size_t i = 1 + 2 * capcodes; i < columns; ++i) out.push_back(at(i));
     return out;
 }
 
@@ -47,10 +49,10 @@ class Log : public Verb {
                                    records.log_path() + ").");
             return kExitOk;
         }
-        std::vector<std::vector<std::string>> table{{"Time", "Capcode 1", "Capcode 2",
-                                                     "Capcode 3", "Capcode 4", "Capcode 5",
-                                                     "Capcode 6", "MHz", "Baud", "Table",
-                                                     "Outcome"}};
+        std::vector<std::string> head{"Time"};
+        for (int i = 1; i <= mm::kCapcodes; ++i) head.push_back("Capcode " + std::to_string(i));
+        for (const char* c : {"MHz", "Baud", "Table", "Outcome"}) head.push_back(c);
+        std::vector<std::vector<std::string>> table{head};
         for (const LogRow& row : rows) table.push_back(shown_row(row));
         std::vector<std::size_t> width;
         for (const auto& row : table)

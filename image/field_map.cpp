@@ -14,7 +14,7 @@ constexpr std::array<ListItem, 4> kReminder = {
 constexpr std::array<ListItem, 2> kLogoFont = {{{"Large Font", 0}, {"Small Font", 2}}};
 constexpr std::array<ListItem, 2> kPolarity = {{{"Normal", 0}, {"Invert", 1}}};
 
-constexpr std::array<BaudTiming, 3> kBaudTiming = {{{1, 5, 0x1F}, {2, 1, 0x07}, {3, 2, 0x11}}};
+constexpr std::array<BaudTiming, 3> kBaudTiming = {{{1, 5, 0x1F, 2400}, {2, 1, 0x07, 512}, {3, 2, 0x11, 1200}}};
 
 constexpr std::string_view kDisplayTip = "Message Display";
 constexpr std::string_view kPriorityTip = "Priority Alert Control";

@@ -73,11 +73,12 @@ std::optional<int> decode_field(const FieldBinding& b, const PagerImage& image);
 // decode of the image, not from the operator (see FieldEffect::decode_keeps).
 void encode_field(const FieldBinding& b, int value, PagerImage& image, bool decoding = false);
 
-// Baud code (1 = 2400, 2 = 512, 3 = 1200 bit/s) and the two timing bytes that go with it.
+// Baud code (1 = 2400, 2 = 512, 3 = 1200 bit/s), the two timing bytes that go with it, and the rate.
 struct BaudTiming {
     std::uint8_t code;
     std::uint8_t timing_a;
     std::uint8_t timing_b;
+    int bits_per_second;
 };
 std::span<const BaudTiming> baud_table();  // in list order: "2400 bps", " 512 bps", "1200 bps"
 // Stores the baud of a list index (code and timing bytes); an index outside the list does nothing.

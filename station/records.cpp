@@ -15,6 +15,7 @@
 #include "common/atomic_file.h"
 #include "common/regular_file.h"
 #include "editors/capcode.h"
+#include "image/field_map.h"
 #include "image/memory_map.h"
 
 namespace rv617 {
@@ -40,17 +41,11 @@ std::string format_time(const std::tm& when, const char* format) {
     return std::string(text, n);
 }
 
+// The rate of a stored baud code; empty for a code the baud table does not know.
 std::string baud_text(std::uint8_t code) {
-    switch (code) {
-        case 1:
-            return "2400";
-        case 2:
-            return "512";
-        case 3:
-            return "1200";
-        default:
-            return "";
-    }
+    for (const BaudTiming& b : baud_table())
+        if (b.code == code) return std::to_string(b.bits_per_second);
+    return "";
 }
 
 std::string frequency_mhz(const PagerImage& image) {
