@@ -9,7 +9,7 @@
 #include "station/station.h"
 #include "ui/form1.h"
 #include "ui/splash.h"
-#include "widgets/qt_host.h"
+#include "ui/widgets/qt_host.h"
 
 int main(int argc, char** argv) {
     rv617::StationOptions options;

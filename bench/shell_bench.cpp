@@ -14,7 +14,7 @@
 #include "station/station.h"
 #include "ui/form1.h"
 #include "ui/splash.h"
-#include "widgets/design_layout.h"
+#include "ui/widgets/design_layout.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "instrument/instrument_io.h"
-#include "link/clock.h"
+#include "common/clock.h"
 
 namespace rv617 {
 

@@ -12,7 +12,7 @@
 #include "common/host.h"
 #include "instrument/instrument_io.h"
 #include "instrument/page_commands.h"
-#include "link/clock.h"
+#include "common/clock.h"
 
 namespace rv617 {
 

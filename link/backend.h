@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/clock.h"
+#include "common/clock.h"
 #include "link/port_io.h"
 #include "link/sim_pager.h"
 

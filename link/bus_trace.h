@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "link/clock.h"
+#include "common/clock.h"
 #include "link/port_io.h"
 
 namespace rv617 {

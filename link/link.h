@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "common/host.h"
-#include "link/clock.h"
+#include "common/clock.h"
 #include "link/port_io.h"
 
 namespace rv617 {

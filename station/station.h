@@ -17,7 +17,7 @@
 #include "instrument/instrument_backend.h"
 #include "instrument/test_page_run.h"
 #include "link/backend.h"
-#include "link/clock.h"
+#include "common/clock.h"
 #include "link/link.h"
 #include "station/options.h"
 #include "station/records.h"

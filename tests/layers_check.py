@@ -1,42 +1,67 @@
 #!/usr/bin/env python3
-"""Checks the shape of the source tree: includes point down the layers only, no Qt header below the
-Qt line, and no image address spelled outside image/ (addresses are named in image/memory_map.h)."""
+"""Checks the shape of the source tree: includes point down the layers only, Qt headers only in the
+window's folder (ui/) and the window program (app/), and no image address spelled outside the
+folders that name them (addresses are named in image/memory_map.h)."""
 import pathlib
 import re
 import sys
 
 root = pathlib.Path(sys.argv[1])
 
-# Higher number = higher layer. A file may include its own folder and anything lower.
-rank = {
-    "common": 0, "image": 1, "link": 1,
-    "programming": 2, "editors": 2, "instrument": 2,
-    "station": 3, "cli": 4,
-    "widgets": 5, "ui": 6, "app": 7,
-}
-core = {"common", "image", "link", "programming", "editors", "instrument", "station", "cli"}
-# Qt files in the logic folders: the windows of an editor sit beside its logic.
-qt_file = re.compile(r"(_panel|_dialog|_page|_pages|_strip|_window)\.(h|cpp)$")
+# Layers from the bottom up, by folder; a file may include its own layer and any lower one. Folders
+# on the same step know nothing of each other.
+layers = [
+    {"common"},
+    {"image", "link"},
+    {"settings"},
+    {"editors"},
+    {"programming", "instrument"},
+    {"station"},
+    {"cli"},
+    {"ui/widgets"},
+    {"ui/dialogs"},
+    {"ui/panels"},
+    {"ui"},
+    {"app"},
+]
+rank = {folder: i for i, step in enumerate(layers) for folder in step}
+qt_folders = ("ui", "app")
+address_folders = ("common", "image", "link")
 include = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 address = re.compile(r"\b0x[0-9A-Fa-f]{3}\b")
 
+
+def folder_of(parts):
+    """The layer folder of a path given as its parts (the deepest folder that names a layer)."""
+    for depth in (2, 1):
+        name = "/".join(parts[:depth])
+        if len(parts) > depth and name in rank:
+            return name
+    return None
+
+
 problems = []
 for path in sorted(root.rglob("*")):
-    if path.suffix not in (".h", ".cpp") or "build" in path.parts:
+    if path.suffix not in (".h", ".cpp"):
         continue
     rel = path.relative_to(root)
-    top = rel.parts[0]
-    if top not in rank:
+    if rel.parts[0] in ("build", "tests", "bench"):
+        continue
+    top = folder_of(rel.parts)
+    if top is None:
         continue
     text = path.read_text(encoding="utf-8", errors="replace")
-    is_qt = top not in core or qt_file.search(path.name)
+    qt_allowed = top.split("/")[0] in qt_folders
     for inc in include.findall(text):
-        head = inc.split("/")[0]
-        if head in rank and rank[head] > rank[top] and not (is_qt and head == "widgets"):
-            problems.append(f"{rel}: includes {inc} from a higher layer")
-        if not is_qt and (inc.startswith("Q") or inc.startswith("Qt")):
+        head = folder_of(inc.split("/"))
+        if head is not None and head != top:
+            if rank[head] > rank[top]:
+                problems.append(f"{rel}: includes {inc} from a higher layer")
+            elif rank[head] == rank[top]:
+                problems.append(f"{rel}: includes {inc} from a folder beside its own")
+        if not qt_allowed and (inc.startswith("Q") or inc.startswith("Qt")):
             problems.append(f"{rel}: includes Qt header {inc} below the Qt line")
-    if top not in ("common", "image", "link"):
+    if top not in address_folders:
         code = re.sub(r"//.*", "", text)
         for m in address.finditer(code):
             problems.append(f"{rel}: address literal {m.group(0)} (name it in image/memory_map.h)")

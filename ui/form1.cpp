@@ -15,22 +15,22 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 
-#include "editors/alerts_panel.h"
-#include "editors/capcode_panel.h"
+#include "ui/panels/alerts_panel.h"
+#include "ui/panels/capcode_panel.h"
 #include "editors/factory_image.h"
-#include "editors/frequency_panel.h"
+#include "ui/panels/frequency_panel.h"
 #include "editors/function_bits.h"
-#include "editors/prompt_pages.h"
+#include "ui/panels/prompt_pages.h"
 #include "programming/char_translation.h"
-#include "programming/form2_dialog.h"
-#include "ui/about.h"
-#include "ui/bound_fields.h"
-#include "ui/contrast_controls.h"
+#include "ui/dialogs/form2_dialog.h"
+#include "ui/dialogs/about.h"
+#include "ui/panels/bound_fields.h"
+#include "ui/panels/contrast_controls.h"
 #include "ui/page_designs.h"
-#include "ui/password_field.h"
+#include "ui/panels/password_field.h"
 #include "ui/tab_background.h"
-#include "ui/test_page_strip.h"
-#include "widgets/design_layout.h"
+#include "ui/panels/test_page_strip.h"
+#include "ui/widgets/design_layout.h"
 
 namespace rv617 {
 

@@ -2,7 +2,7 @@
 // the design table places (the prompt pages record their grids themselves).
 #pragma once
 
-#include "widgets/design_layout.h"
+#include "ui/widgets/design_layout.h"
 
 namespace rv617 {
 

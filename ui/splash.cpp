@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "ui/artwork.h"
+#include "ui/widgets/artwork.h"
 
 namespace rv617 {
 

@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "ui/artwork.h"
+#include "ui/widgets/artwork.h"
 
 namespace rv617 {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/host.h"
-#include "link/clock.h"
+#include "common/clock.h"
 #include "link/link.h"
 #include "link/sim_pager.h"
 

@@ -8,7 +8,7 @@
 
 #include "editors/capcode.h"
 #include "editors/factory_image.h"
-#include "link/clock.h"
+#include "common/clock.h"
 #include "link/sim_pager.h"
 
 namespace rv617 {

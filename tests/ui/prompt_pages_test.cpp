@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "editors/form3_window.h"
+#include "ui/dialogs/form3_window.h"
 #include "editors/prompt_tables.h"
 #include "sim_rig.h"
 

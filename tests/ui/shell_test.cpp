@@ -12,12 +12,12 @@
 #include <QtTest>
 
 #include "sim_rig.h"
-#include "ui/about.h"
+#include "ui/dialogs/about.h"
 #include "ui/page_designs.h"
 #include "ui/splash.h"
 #include "ui/tab_background.h"
-#include "widgets/design_layout.h"
-#include "widgets/eb_slider.h"
+#include "ui/widgets/design_layout.h"
+#include "ui/widgets/eb_slider.h"
 
 using namespace rv617;
 

@@ -1,7 +1,7 @@
 // The test strip of the main window ("GPIB Addr", "Send 8648A", "1"/"All") driving the
 // simulated generator on the simulated clock: what it reads from the window, what it sends, and
 // that the window stays usable but takes no second command while pages go out.
-#include "ui/test_page_strip.h"
+#include "ui/panels/test_page_strip.h"
 
 #include <QCheckBox>
 #include <QComboBox>

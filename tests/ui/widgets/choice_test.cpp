@@ -1,6 +1,6 @@
 // A list choice runs its handler once for every choice: a change from code, an operator's pick
 // that changes the entry, and an operator's re-pick of the shown entry.
-#include "widgets/choice.h"
+#include "ui/widgets/choice.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

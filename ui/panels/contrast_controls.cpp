@@ -1,11 +1,11 @@
-#include "ui/contrast_controls.h"
+#include "ui/panels/contrast_controls.h"
 
 #include <QLabel>
 
 #include "editors/contrast.h"
-#include "widgets/design_layout.h"
-#include "widgets/eb_slider.h"
-#include "widgets/readout.h"
+#include "ui/widgets/design_layout.h"
+#include "ui/widgets/eb_slider.h"
+#include "ui/widgets/readout.h"
 
 namespace rv617 {
 

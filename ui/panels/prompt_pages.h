@@ -11,7 +11,7 @@
 
 #include "common/host.h"
 #include "common/program_state.h"
-#include "editors/form3_window.h"
+#include "ui/dialogs/form3_window.h"
 #include "editors/prompt_captions.h"
 #include "editors/prompt_editor.h"
 #include "image/pager_image.h"

@@ -1,4 +1,4 @@
-#include "widgets/eb_slider.h"
+#include "ui/widgets/eb_slider.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

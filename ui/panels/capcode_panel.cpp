@@ -1,4 +1,4 @@
-#include "editors/capcode_panel.h"
+#include "ui/panels/capcode_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,12 +7,12 @@
 #include <QPushButton>
 
 #include "editors/capcode.h"
-#include "editors/form5_dialog.h"
+#include "ui/dialogs/form5_dialog.h"
 #include "editors/function_bits.h"
-#include "widgets/choice.h"
-#include "widgets/design_layout.h"
-#include "widgets/entry_box.h"
-#include "widgets/readout.h"
+#include "ui/widgets/choice.h"
+#include "ui/widgets/design_layout.h"
+#include "ui/widgets/entry_box.h"
+#include "ui/widgets/readout.h"
 
 namespace rv617 {
 namespace {

@@ -1,4 +1,4 @@
-#include "editors/form5_dialog.h"
+#include "ui/dialogs/form5_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

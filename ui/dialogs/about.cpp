@@ -1,4 +1,4 @@
-#include "ui/about.h"
+#include "ui/dialogs/about.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "ui/artwork.h"
+#include "ui/widgets/artwork.h"
 
 namespace rv617 {
 

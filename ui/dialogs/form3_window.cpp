@@ -1,11 +1,11 @@
-#include "editors/form3_window.h"
+#include "ui/dialogs/form3_window.h"
 
 #include <QGridLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "editors/russian_glyphs.h"
-#include "widgets/glyph_pictures.h"
+#include "ui/widgets/glyph_pictures.h"
 
 namespace rv617 {
 namespace {

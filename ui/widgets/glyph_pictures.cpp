@@ -1,4 +1,4 @@
-#include "widgets/glyph_pictures.h"
+#include "ui/widgets/glyph_pictures.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 // The Qt message box: the message text stays exactly as the core gave it, the reason from the
 // layer below folds out as the box's detailed text, and the answer comes back.
-#include "widgets/qt_host.h"
+#include "ui/widgets/qt_host.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "widgets/qt_host.h"
+#include "ui/widgets/qt_host.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "programming/form2_dialog.h"
+#include "ui/dialogs/form2_dialog.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "widgets/readout.h"
+#include "ui/widgets/readout.h"
 
 namespace rv617 {
 

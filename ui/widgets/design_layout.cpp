@@ -1,4 +1,4 @@
-#include "widgets/design_layout.h"
+#include "ui/widgets/design_layout.h"
 
 #include <QComboBox>
 #include <QHash>

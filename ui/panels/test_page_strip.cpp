@@ -1,4 +1,4 @@
-#include "ui/test_page_strip.h"
+#include "ui/panels/test_page_strip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "station/station.h"
-#include "widgets/design_layout.h"
+#include "ui/widgets/design_layout.h"
 
 namespace rv617 {
 

@@ -1,11 +1,11 @@
-#include "ui/password_field.h"
+#include "ui/panels/password_field.h"
 
 #include <QLabel>
 #include <QRegularExpressionValidator>
 
 #include "editors/password.h"
-#include "widgets/design_layout.h"
-#include "widgets/entry_box.h"
+#include "ui/widgets/design_layout.h"
+#include "ui/widgets/entry_box.h"
 
 namespace rv617 {
 

@@ -1,4 +1,4 @@
-#include "editors/prompt_pages.h"
+#include "ui/panels/prompt_pages.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -12,14 +12,14 @@
 #include <QTimer>
 
 #include "common/cp1252.h"
-#include "editors/form3_window.h"
+#include "ui/dialogs/form3_window.h"
 #include "editors/prompt_encode.h"
 #include "editors/prompt_tables.h"
 #include "editors/russian_glyphs.h"
-#include "widgets/choice.h"
-#include "widgets/design_layout.h"
-#include "widgets/entry_box.h"
-#include "widgets/glyph_pictures.h"
+#include "ui/widgets/choice.h"
+#include "ui/widgets/design_layout.h"
+#include "ui/widgets/entry_box.h"
+#include "ui/widgets/glyph_pictures.h"
 
 namespace rv617 {
 

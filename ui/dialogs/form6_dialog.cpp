@@ -1,4 +1,4 @@
-#include "editors/form6_dialog.h"
+#include "ui/dialogs/form6_dialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "editors/alerts.h"
-#include "widgets/choice.h"
+#include "ui/widgets/choice.h"
 
 namespace rv617 {
 namespace {

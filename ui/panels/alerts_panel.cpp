@@ -1,4 +1,4 @@
-#include "editors/alerts_panel.h"
+#include "ui/panels/alerts_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "editors/form6_dialog.h"
-#include "widgets/choice.h"
-#include "widgets/design_layout.h"
-#include "widgets/readout.h"
+#include "ui/dialogs/form6_dialog.h"
+#include "ui/widgets/choice.h"
+#include "ui/widgets/design_layout.h"
+#include "ui/widgets/readout.h"
 
 namespace rv617 {
 namespace {

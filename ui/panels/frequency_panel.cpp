@@ -1,4 +1,4 @@
-#include "editors/frequency_panel.h"
+#include "ui/panels/frequency_panel.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,10 +9,10 @@
 
 #include "editors/frequency_tables.h"
 #include "editors/synthesiser.h"
-#include "widgets/choice.h"
-#include "widgets/design_layout.h"
-#include "widgets/entry_box.h"
-#include "widgets/readout.h"
+#include "ui/widgets/choice.h"
+#include "ui/widgets/design_layout.h"
+#include "ui/widgets/entry_box.h"
+#include "ui/widgets/readout.h"
 
 namespace rv617 {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/choice.h"
+#include "ui/widgets/choice.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

@@ -1,10 +1,10 @@
-#include "ui/bound_fields.h"
+#include "ui/panels/bound_fields.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "widgets/choice.h"
-#include "widgets/design_layout.h"
+#include "ui/widgets/choice.h"
+#include "ui/widgets/design_layout.h"
 
 namespace rv617 {
 
