@@ -84,6 +84,7 @@ std::unique_ptr<Verb> make_backups_verb();
 std::unique_ptr<Verb> make_verify_verb();
 std::unique_ptr<Verb> make_dump_verb();
 std::unique_ptr<Verb> make_diff_verb();
+std::unique_ptr<Verb> make_encode_verb();
 
 int run_cli(int argc, const char* const* argv, CliEnvironment& env);
 

@@ -7,7 +7,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
-#include "editors/image_report.h"
+#include "settings/report.h"
 #include "image/table_file.h"
 
 namespace rv617 {

@@ -6,7 +6,8 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
-#include "editors/image_report.h"
+#include "editors/factory_image.h"
+#include "settings/report.h"
 #include "image/table_file.h"
 
 namespace rv617 {
@@ -19,23 +20,23 @@ class Dump : public Verb {
     void add_arguments(CLI::App& command) override {
         command.add_option("FILE", path_, "The table file")->required();
         command.add_flag("--json", json_,
-                         "Print one JSON object: {\"file\", \"fields\": {name: value}}");
+                         "Print one JSON object: {\"file\", \"fields\": {name: value}, "
+                         "\"other_bytes\": {address: bytes}}, which encode turns back into the table");
     }
 
     int run(CliSession& session) override {
         PagerImage image;
         if (!table_open_path(image, session.console(), path_)) return kExitFileError;
-        const std::vector<ReportField> fields = report_image(image);
         std::ostream& out = session.env().out;
         if (json_) {
-            nlohmann::ordered_json doc;
+            Json doc;
             doc["file"] = path_;
-            nlohmann::ordered_json values = nlohmann::ordered_json::object();
-            for (const ReportField& f : fields) values[f.name] = f.value;
-            doc["fields"] = values;
+            const Json settings = dump_json(image, build_defaults());
+            for (const auto& [key, value] : settings.items()) doc[key] = value;
             out << doc.dump(2) << "\n";
             return kExitOk;
         }
+        const std::vector<ReportField> fields = report_image(image);
         std::size_t width = 0;
         for (const ReportField& f : fields) width = std::max(width, f.name.size());
         for (const ReportField& f : fields)

@@ -4,20 +4,11 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
-#include "editors/capcode.h"
-#include "editors/synthesiser.h"
-#include "image/field_map.h"
-#include "image/table_file.h"
+#include "instrument/gpib_address.h"
+#include "instrument/test_page_run.h"
 
 namespace rv617 {
 namespace {
-
-// The list index a bound list of the window would show for the image (-1: no entry).
-int list_index(const PagerImage& image, const char* control, int index) {
-    const FieldBinding* b = find_binding(control, index);
-    if (!b) return -1;
-    return decode_field(*b, image).value_or(-1);
-}
 
 class TestPage : public Verb {
   public:
@@ -41,27 +32,14 @@ class TestPage : public Verb {
         if (!station) return code;
         if (!station->open_table(path_)) return kExitFileError;
         station->band_of_image();
-        const PagerImage& image = station->image();
-
-        TestPageRequest request;
-        const auto capcodes = read_capcode(image);
-        for (std::size_t i = 0; i < request.capcodes.size(); ++i) {
-            request.capcodes[i] = capcodes[i];
-            request.enabled[i] = image.get(mm::capcode_enable(static_cast<int>(i))) != 0;
-        }
-        request.frequency = read_freq(image, station->state()).freq;
-        request.baud_index = list_index(image, "cboCtl", 9);
-        request.polarity_index = list_index(image, "cboCtl", 5);
-        request.gpib_address = address_;
-        request.count_index = all_ ? 1 : 0;
-
-        const TestPageResult result = station->send_test_pages(request);
+        const TestPageResult result =
+            station->send_test_pages(page_request(station->image(), address_, all_ ? 1 : 0));
         return result.outcome == TestPageResult::Outcome::Sent ? kExitOk : kExitFailed;
     }
 
   private:
     std::string path_;
-    std::string address_ = "19";
+    std::string address_ = std::to_string(kDefaultGpibAddress);
     bool all_ = false;
 };
 

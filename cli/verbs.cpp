@@ -11,6 +11,7 @@ std::vector<std::unique_ptr<Verb>> all_verbs() {
     verbs.push_back(make_verify_verb());
     verbs.push_back(make_dump_verb());
     verbs.push_back(make_diff_verb());
+    verbs.push_back(make_encode_verb());
     verbs.push_back(make_page_verb());
     verbs.push_back(make_log_verb());
     verbs.push_back(make_backups_verb());

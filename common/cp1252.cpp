@@ -44,8 +44,8 @@ std::optional<std::uint8_t> unicode_to_cp1252(char32_t c) {
     return std::nullopt;
 }
 
-std::string utf8_to_cp1252(std::string_view utf8) {
-    std::string out;
+std::u32string utf8_decode(std::string_view utf8) {
+    std::u32string out;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<std::uint8_t>(utf8[i++]);
         int extra = 0;
@@ -64,7 +64,24 @@ std::string utf8_to_cp1252(std::string_view utf8) {
         }
         for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
             c = (c << 6) | (static_cast<std::uint8_t>(utf8[i]) & 0x3F);
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string utf8_to_cp1252(std::string_view utf8) {
+    std::string out;
+    for (char32_t c : utf8_decode(utf8))
         out.push_back(static_cast<char>(unicode_to_cp1252(c).value_or('?')));
+    return out;
+}
+
+std::optional<std::string> utf8_to_cp1252_exact(std::string_view utf8) {
+    std::string out;
+    for (char32_t c : utf8_decode(utf8)) {
+        const auto b = unicode_to_cp1252(c);
+        if (!b) return std::nullopt;
+        out.push_back(static_cast<char>(*b));
     }
     return out;
 }

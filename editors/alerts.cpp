@@ -5,52 +5,22 @@
 namespace rv617 {
 namespace {
 
-constexpr std::array<std::uint8_t, 5> kPersonalLengths = {2, 8, 16, 32, 255};
 constexpr std::uint8_t kContinuous = 255;
-// Stored length of the mail-drop entries "Beep", "1 sec", "16 sec" (entries 1..3).
-constexpr std::array<std::uint8_t, 3> kMailLengths = {0, 1, 16};
-constexpr std::array<std::uint8_t, 5> kToneCodes = {1, 4, 5, 6, 32};
 
-std::optional<std::string> personal_readout(std::uint8_t v) {
-    switch (v) {
-        case 2:
-            return "02";
-        case 8:
-            return "08";
-        case 16:
-            return "16";
-        case 32:
-            return "32";
-        case kContinuous:
-            return "CT";
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<std::string> mail_readout(std::uint8_t v) {
-    switch (v) {
-        case 0:
-            return "BP";
-        case 1:
-            return "01";
-        case 16:
-            return "16";
-        default:
-            return std::nullopt;
-    }
+// The read-out of a stored length, when its list has an entry for it.
+std::optional<std::string> readout(std::span<const Choice> lengths, std::uint8_t v) {
+    if (const Choice* c = find_choice(lengths, v)) return std::string(c->readout);
+    return std::nullopt;
 }
 
 int personal_index(std::uint8_t v) {
-    for (std::size_t i = 0; i < kPersonalLengths.size(); ++i)
-        if (kPersonalLengths[i] == v) return static_cast<int>(i);
-    return -1;
+    return choice_index(kPersonalAlertChoices, v);
 }
 
+// The mail-drop dialog list's entry: 1..3 after its "Disable".
 int mail_index(std::uint8_t v) {
-    for (std::size_t i = 0; i < kMailLengths.size(); ++i)
-        if (kMailLengths[i] == v) return static_cast<int>(i) + 1;
-    return -1;
+    const int i = choice_index(kMailAlertChoices, v);
+    return i < 0 ? -1 : i + 1;
 }
 
 bool mail_enabled(const PagerImage& image, int drop) {
@@ -76,10 +46,10 @@ void set_timer(PagerImage& image, BitField enable, BitField time, int index) {
 
 AlertReadouts read_Alert(const PagerImage& image) {
     AlertReadouts out;
-    out[0] = personal_readout(image.get(mm::kPersonalAlert));
+    out[0] = readout(kPersonalAlertChoices, image.get(mm::kPersonalAlert));
     for (int i = 0; i < kMailDrops; ++i) {
         auto& r = out[static_cast<std::size_t>(i) + 1];
-        r = mail_enabled(image, i) ? mail_readout(image.get(mm::mail_drop_alert(i)))
+        r = mail_enabled(image, i) ? readout(kMailAlertChoices, image.get(mm::mail_drop_alert(i)))
                                    : std::optional<std::string>("--");
     }
     return out;
@@ -99,8 +69,9 @@ AlertDialogView open_alert_dialog(PagerImage& image) {
 }
 
 void set_personal_alert(PagerImage& image, int index) {
-    if (index < 0 || index >= static_cast<int>(kPersonalLengths.size())) return;
-    const std::uint8_t length = kPersonalLengths[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(kPersonalAlertChoices.size())) return;
+    const auto length =
+        static_cast<std::uint8_t>(kPersonalAlertChoices[static_cast<std::size_t>(index)].code);
     image.set(mm::kPersonalAlert, length);
     image.set(mm::kManualAlertOverride, length == kContinuous ? 1 : 0);
 }
@@ -112,29 +83,19 @@ void set_mail_alert(PagerImage& image, int drop, int index) {
         return;
     }
     image.set(mm::mail_drop_enable(drop), 1);
-    image.set(mm::mail_drop_alert(drop), kMailLengths[static_cast<std::size_t>(index) - 1]);
+    image.set(mm::mail_drop_alert(drop),
+              static_cast<std::uint8_t>(kMailAlertChoices[static_cast<std::size_t>(index) - 1].code));
 }
 
 MenuView read_menu(const PagerImage& image) {
     MenuView view;
-    view.disabled.fill(true);
-    for (int i = 0; i < mm::kPagerMenu.length; ++i) {
-        const std::uint8_t code = image.get(mm::pager_menu_byte(i));
-        if (code >= kMenuCodeFirst && code < kMenuCodeFirst + kMenuEntries)
-            view.disabled[static_cast<std::size_t>(code - kMenuCodeFirst)] = false;
-    }
+    view.disabled = disabled_menu_entries(image);
     view.tone_visible = view.disabled[0];
     return view;
 }
 
 MenuView store_menu(PagerImage& image, const std::array<bool, kMenuEntries>& disabled) {
-    int n = mm::kPagerMenu.length - 1;
-    for (int b = kMenuEntries - 1; b >= 0; --b) {
-        if (disabled[static_cast<std::size_t>(b)]) continue;
-        image.set(mm::pager_menu_byte(n), static_cast<std::uint8_t>(kMenuCodeFirst + b));
-        --n;
-    }
-    for (; n >= 0; --n) image.set(mm::pager_menu_byte(n), kMenuEmpty);
+    store_menu_entries(image, disabled);
     return {disabled, disabled[0]};
 }
 
@@ -145,14 +106,13 @@ std::optional<MenuView> menu_box_changed(PagerImage& image, const ProgramState& 
 }
 
 int tone_index(std::uint8_t code) {
-    if (code == 32) return 4;
-    if (code >= 4 && code <= 7) return code - 3;
-    return 0;
+    const int i = choice_index(kToneChoices, code, kToneAliases);
+    return i < 0 ? 0 : i;  // any other code sounds the first tone
 }
 
 std::uint8_t tone_code(int index) {
-    if (index < 0 || index >= static_cast<int>(kToneCodes.size())) return kToneCodes[0];
-    return kToneCodes[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(kToneChoices.size())) index = 0;
+    return static_cast<std::uint8_t>(kToneChoices[static_cast<std::size_t>(index)].code);
 }
 
 int read_tone(const PagerImage& image) {
@@ -160,7 +120,7 @@ int read_tone(const PagerImage& image) {
 }
 
 void set_tone(PagerImage& image, int index) {
-    if (index < 0 || index >= static_cast<int>(kToneCodes.size())) return;
+    if (index < 0 || index >= static_cast<int>(kToneChoices.size())) return;
     image.set(mm::kAlertTone, tone_code(index));
 }
 
@@ -181,9 +141,7 @@ void set_out_of_range(PagerImage& image, int index) {
 }
 
 int battery_index(std::uint8_t value) {
-    for (std::size_t i = 0; i < kBatteryItems.size(); ++i)
-        if (kBatteryItems[i].value == value) return static_cast<int>(i);
-    return -1;
+    return choice_index(kBatteryChoices, value);
 }
 
 bool battery_in_order(const PagerImage& image) {
@@ -194,14 +152,15 @@ bool battery_in_order(const PagerImage& image) {
 bool set_battery_level(PagerImage& image, int k, int index, Host& host) {
     if (k < 0 || k >= kBatteryLists || index < 0 || index >= static_cast<int>(kBatteryItems.size()))
         return false;
-    image.set(mm::battery_level(k), kBatteryItems[static_cast<std::size_t>(index)].value);
+    image.set(mm::battery_level(k),
+              static_cast<std::uint8_t>(kBatteryChoices[static_cast<std::size_t>(index)].code));
     image.set(mm::kBatteryLowCopy, image.get(mm::kBatteryLow));
     if (battery_in_order(image)) return false;
     host.tell(kBatteryOrderError, Icon::Critical);
     return true;
 }
 
-std::array<int, kBatteryLists> read_BatLev(PagerImage& image,
+std::array<int, kBatteryLists> read_BatLev(const PagerImage& image,
                                            const std::array<int, kBatteryLists>& shown,
                                            Host& host) {
     std::array<int, kBatteryLists> out = shown;
@@ -210,9 +169,15 @@ std::array<int, kBatteryLists> read_BatLev(PagerImage& image,
         auto& current = out[static_cast<std::size_t>(k)];
         if (index < 0 || index == current) continue;
         current = index;
-        set_battery_level(image, k, index, host);
+        if (!battery_in_order(image)) host.tell(kBatteryOrderError, Icon::Critical);
     }
     return out;
+}
+
+bool battery_copy_follows(const PagerImage& image) {
+    for (int k = 0; k < kBatteryLists; ++k)
+        if (battery_index(image.get(mm::battery_level(k))) >= 0) return true;
+    return false;
 }
 
 }  // namespace rv617

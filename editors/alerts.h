@@ -13,6 +13,8 @@
 #include "common/host.h"
 #include "common/program_state.h"
 #include "image/pager_image.h"
+#include "settings/choices.h"
+#include "settings/pager_menu.h"
 
 namespace rv617 {
 
@@ -27,11 +29,9 @@ using AlertReadouts = std::array<std::optional<std::string>, 1 + kMailDrops>;
 // disabled, else 0 "BP", 1 "01", 16 "16".
 AlertReadouts read_Alert(const PagerImage& image);
 
-// The alert-length dialog's lists.
-inline constexpr std::array<const char*, 5> kPersonalItems = {"2 sec", "8 sec", "16 sec", "32 sec",
-                                                              "continuos"};
-inline constexpr std::array<const char*, 4> kMailAlertItems = {"Disable", "Beep", "1 sec",
-                                                               "16 sec"};
+// The alert-length dialog's lists: the personal lengths; "Disable" and the mail-drop lengths.
+inline constexpr auto kPersonalItems = choice_texts(kPersonalAlertChoices);
+inline constexpr auto kMailAlertItems = choice_texts_after("Disable", kMailAlertChoices);
 
 // What the dialog selects when it opens (-1: the list keeps no selection).
 struct AlertDialogView {
@@ -50,12 +50,7 @@ void set_mail_alert(PagerImage& image, int drop, int index);
 
 // --- Pager menu and tone ----------------------------------------------------------------------
 
-inline constexpr int kMenuEntries = 7;
-inline constexpr std::array<const char*, kMenuEntries> kMenuCaptions = {
-    "Set Alert Disable", "Pager Off Disable",  "Auto Sleep Disable", "Set Alarm Disable",
-    "Set Time Disable",  "Set Scroll Disable", "Zoom In Disable"};
-inline constexpr std::uint8_t kMenuCodeFirst = 16;  // code of entry b is 16 + b
-inline constexpr std::uint8_t kMenuEmpty = 0xFF;
+inline constexpr auto kMenuCaptions = choice_texts(kMenuChoices);
 
 // Which "... Disable" boxes are checked, and whether the tone list is shown (only while "Set
 // Alert Disable" is checked).
@@ -70,8 +65,7 @@ MenuView read_menu(const PagerImage& image);
 // leading bytes get 0xFF. Returns what the window shows afterwards.
 MenuView store_menu(PagerImage& image, const std::array<bool, kMenuEntries>& disabled);
 
-inline constexpr std::array<const char*, 5> kToneItems = {"Tone 1", "Tone 2", "Tone 3", "Tone 4",
-                                                          "Vibration"};
+inline constexpr auto kToneItems = choice_texts(kToneChoices);
 // List index of a stored tone: 1 "Tone 1", 4..6 "Tone 2".."Tone 4", 7 and 32 "Vibration", any
 // other value "Tone 1".
 int tone_index(std::uint8_t code);
@@ -91,10 +85,9 @@ std::optional<MenuView> menu_box_changed(PagerImage& image, const ProgramState& 
 
 // --- Sequential lockout and out-of-range timers ----------------------------------------------
 
-inline constexpr std::array<const char*, 5> kLockoutItems = {"disable", "30 seconds", "60 seconds",
-                                                             "120 seconds", "175 seconds"};
-inline constexpr std::array<const char*, 5> kOutOfRangeItems = {"Disable", "1 min", "2 min",
-                                                                "5 min", "10 min"};
+// Entry 0 clears the enable bit; the others are the stored times.
+inline constexpr auto kLockoutItems = choice_texts_after("disable", kLockoutTimeChoices);
+inline constexpr auto kOutOfRangeItems = choice_texts_after("Disable", kOutOfRangeTimeChoices);
 // Entry 0 while the enable bit is clear, else the stored time + 1.
 int read_lockout(const PagerImage& image);
 int read_out_of_range(const PagerImage& image);
@@ -107,23 +100,7 @@ void set_out_of_range(PagerImage& image, int index);
 inline constexpr int kBatteryLists = 3;  // 0 Low, 1 Med, 2 High
 inline constexpr std::array<const char*, kBatteryLists> kBatteryLabels = {
     "Battery Gauge Level-Low", "Battery Gauge Level-Med", "Battery Gauge Level-High"};
-struct BatteryItem {
-    const char* text;
-    std::uint8_t value;  // hundredths of a volt
-};
-inline constexpr std::array<BatteryItem, 13> kBatteryItems = {{{"1.58V", 158},
-                                                               {"1.53V", 153},
-                                                               {"1.48V", 148},
-                                                               {"1.43V", 143},
-                                                               {"1.39V", 139},
-                                                               {"1.34V", 134},
-                                                               {"1.29V", 129},
-                                                               {"1.24V", 124},
-                                                               {"1.19V", 119},
-                                                               {"1.14V", 114},
-                                                               {"1.09V", 109},
-                                                               {"1.05V", 105},
-                                                               {"1.00V", 100}}};
+inline constexpr const auto& kBatteryItems = kBatteryChoices;  // hundredths of a volt
 inline constexpr const char* kBatteryOrderError =
     "Waring ! You must let ( Level-High > Level-Med > Level-Low ).";
 
@@ -136,10 +113,14 @@ bool battery_in_order(const PagerImage& image);
 // Returns whether the box was shown.
 bool set_battery_level(PagerImage& image, int k, int index, Host& host);
 // The decode: selects each list's entry for its stored threshold (a value without an entry keeps
-// the list as it is). A list whose selection changes runs its change handling, the order check
-// with its box included, so a set out of order raises the box once for each such list. `shown`
-// is what the lists show now (-1 for nothing); returns what they show afterwards.
-std::array<int, kBatteryLists> read_BatLev(PagerImage& image,
+// the list as it is). A list whose selection changes tells the order check's box when the
+// thresholds are out of order, so a set out of order raises the box once for each such list.
+// `shown` is what the lists show now (-1 for nothing); returns what they show afterwards. The
+// image is only read: the copy of the low level follows it in normalise().
+std::array<int, kBatteryLists> read_BatLev(const PagerImage& image,
                                            const std::array<int, kBatteryLists>& shown, Host& host);
+// Whether showing the image selects an entry in a battery list: the copy of the low level then
+// follows it, as every change of a battery list makes it.
+bool battery_copy_follows(const PagerImage& image);
 
 }  // namespace rv617

@@ -13,7 +13,7 @@
 namespace rv617 {
 
 inline constexpr int kCapcodeCount = 6;
-inline constexpr std::uint32_t kCapcodeMax = 0x1FFFFF;  // 2097151
+inline constexpr std::uint32_t kCapcodeMax = mm::kCapcodeMax;
 inline constexpr const char* kCapcodeNotNumeric = "Please insert a numeric!";
 inline constexpr const char* kCapcodeOutOfRange =
     "Please insert a number between 0000007 to 2097151";

@@ -20,9 +20,13 @@ int contrast_changed(PagerImage& image, int value);
 // operator set the contrast.
 void contrast_note_touch(ProgramState& state, int value);
 
-// Start of the decode: the byte as stored, which becomes contrast_ref.
-std::uint8_t contrast_decode_byte(const PagerImage& image, ProgramState& state);
-// The preview grey after a decode of byte d: 5 x d. Bytes above 51 have no such grey level; the
+// The contrast as an image comes into the program: contrast_ref takes the stored byte; a byte
+// outside 1..8 is stored as the slider shows it (clamped) and counts as the operator's own
+// contrast (contrast_touched). Part of normalise().
+void normalise_contrast(PagerImage& image, ProgramState& state);
+// The byte the slider shows for a stored byte: clamped to 1..8.
+int contrast_shown(std::uint8_t stored);
+// The preview grey after a decode of byte d (contrast_ref, the byte as it came): 5 x d. Bytes above 51 have no such grey level; the
 // slider shows 8 for them and the image holds 8 after the decode, so they preview as 8 does.
 int contrast_decode_grey(std::uint8_t d);
 

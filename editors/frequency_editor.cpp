@@ -5,7 +5,7 @@
 
 #include "editors/frequency_tables.h"
 #include "editors/numeric_text.h"
-#include "image/field_map.h"
+#include "settings/setting.h"
 
 namespace rv617 {
 
@@ -38,7 +38,9 @@ FrequencyUpdate choose_spacing(PagerImage& image, ProgramState& state, int band,
 }
 
 void store_band_baud(PagerImage& image, const BandInfo& info) {
-    store_baud_code(image, info.baud_code);  // with the timing bytes of the one baud table
+    const Setting& baud = setting("baud_code");
+    store_number(baud, image, info.baud_code);
+    apply_effects(baud, image);  // the timing bytes of the rate
 }
 
 }  // namespace
@@ -147,20 +149,8 @@ FreqLeave freq_focus_out(PagerImage& image, ProgramState& state, int band, std::
 }
 
 std::optional<int> band_from_stored_frequency(const PagerImage& image, ProgramState& state) {
-    int band;
-    switch (image.get(mm::kBandDigit)) {
-        case 1:
-            band = 0;
-            break;
-        case 4:
-            band = 1;
-            break;
-        case 9:
-            band = 2;
-            break;
-        default:
-            return std::nullopt;
-    }
+    const int band = choice_index(kBandChoices, image.get(mm::kBandDigit));
+    if (band < 0) return std::nullopt;
     state.pll_mult = band_info(band).pll_mult;
     return band;
 }

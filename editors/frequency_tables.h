@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/choices.h"
+
 namespace rv617 {
 
 // Channel spacing in kHz by the spacing code stored in the image. The editor writes 0, 1, 2, 3 and 6; the
@@ -25,18 +27,18 @@ inline constexpr int kSpacingChoices = 3;  // two fixed spacings and "Auto"
 inline constexpr int kAutoChoice = 2;
 
 struct BandInfo {
-    const char* item;  // item of the band list; the accepted range is read from this text
+    const char* item;  // item of the band list (the band digit's entry); the accepted range is read from this text
     std::uint8_t pll_mult;
     bool has_spacing_list;
     std::array<const char*, kSpacingChoices> spacing_items;
     int start_choice;  // spacing choice a band change selects
-    std::uint8_t baud_code;  // its timing bytes come from the baud table of the field map
+    std::uint8_t baud_code;  // its timing bytes follow it (the baud setting's effects)
 };
 
 inline constexpr std::array<BandInfo, kBandCount> kBands = {{
-    {"130-180MHz", 2, true, {"5K", "6.25K", "Auto"}, 0, 3},
-    {"400-499MHz", 3, true, {"10K", "12.5K", "Auto"}, 1, 3},
-    {"929-932MHz", 5, false, {nullptr, nullptr, nullptr}, -1, 1},
+    {kBandChoices[0].text.data(), 2, true, {"5K", "6.25K", "Auto"}, 0, 3},
+    {kBandChoices[1].text.data(), 3, true, {"10K", "12.5K", "Auto"}, 1, 3},
+    {kBandChoices[2].text.data(), 5, false, {nullptr, nullptr, nullptr}, -1, 1},
 }};
 const BandInfo& band_info(int band);  // throws std::out_of_range for a band outside 0..2
 

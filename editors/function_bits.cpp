@@ -37,9 +37,8 @@ int group_capcode(int group) {
 }
 
 std::optional<int> capcode_group(int capcode) {
-    if (capcode == 1) return 3;
-    if (capcode >= 2 && capcode <= 4) return capcode - 2;
-    return std::nullopt;
+    if (capcode < 1 || capcode > kFunctionGroups) return std::nullopt;
+    return mm::function_group_of_capcode(capcode);
 }
 
 std::string message_type_letter(std::uint8_t value) {
@@ -52,15 +51,13 @@ std::string message_type_letter(std::uint8_t value) {
 }
 
 int message_type_index(std::uint8_t value) {
-    if (value == 0) return 0;
-    if (value >= 3 && value <= 7) return value - 2;
-    return -1;
+    return choice_index(kMessageTypeChoices, value);
 }
 
 std::uint8_t message_type_code(int index) {
-    if (index < 0 || index >= static_cast<int>(kMessageTypeItems.size()))
+    if (index < 0 || index >= static_cast<int>(kMessageTypeChoices.size()))
         throw std::out_of_range("message type index out of range");
-    return static_cast<std::uint8_t>(index == 0 ? 0 : index + 2);
+    return static_cast<std::uint8_t>(kMessageTypeChoices[static_cast<std::size_t>(index)].code);
 }
 
 char display_type_letter(std::uint8_t nibble) {
@@ -103,18 +100,27 @@ GroupTexts read_Pri(const PagerImage& image) {
     return out;
 }
 
-GroupTexts read_Disp(PagerImage& image) {
+GroupTexts read_Disp(const PagerImage& image) {
     GroupTexts out;
+    for (int g = 0; g < kFunctionGroups; ++g) {
+        const FunctionGroupLayout l = function_group_layout(g);
+        for (int bit = 0; bit < kFunctionBits; ++bit) {
+            const std::uint8_t nibble = image.get_bits(display_byte(l, bit), display_shift(bit), 4);
+            out[g] += display_type_letter(nibble > 4 ? 2 : nibble);
+        }
+    }
+    return out;
+}
+
+void repair_display_types(PagerImage& image) {
     for (int g = 0; g < kFunctionGroups; ++g) {
         const FunctionGroupLayout l = function_group_layout(g);
         for (int bit = 0; bit < kFunctionBits; ++bit) {
             const int a = display_byte(l, bit);
             const int shift = display_shift(bit);
             if (image.get_bits(a, shift, 4) > 4) image.put_bits(a, shift, 2, 4);
-            out[g] += display_type_letter(image.get_bits(a, shift, 4));
         }
     }
-    return out;
 }
 
 GroupTexts read_Type(const PagerImage& image) {
@@ -126,7 +132,7 @@ GroupTexts read_Type(const PagerImage& image) {
     return out;
 }
 
-FunctionSummaries read_function_summaries(PagerImage& image) {
+FunctionSummaries read_function_summaries(const PagerImage& image) {
     FunctionSummaries s;
     s.display = read_Disp(image);
     s.type = read_Type(image);

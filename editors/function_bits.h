@@ -13,17 +13,16 @@
 
 #include "common/program_state.h"
 #include "image/pager_image.h"
+#include "settings/choices.h"
 
 namespace rv617 {
 
-inline constexpr int kFunctionGroups = 4;
-inline constexpr int kFunctionBits = 4;  // A, B, C, D
+inline constexpr int kFunctionGroups = mm::kFunctionGroups;
+inline constexpr int kFunctionBits = mm::kFunctionBits;
 
 // Items of the message-type lists (dialog and capcodes 5/6) and of the dialog's display lists.
-inline constexpr std::array<const char*, 6> kMessageTypeItems = {
-    "Personal", "Mail Drop 1", "Mail Drop 2", "Mail Drop 3", "Mail Drop 4", "Mail Drop 5"};
-inline constexpr std::array<const char*, 4> kDisplayTypeItems = {"Numeric", "PRC Num", "Alpha",
-                                                                 "Ideo"};
+inline constexpr auto kMessageTypeItems = choice_texts(kMessageTypeChoices);
+inline constexpr auto kDisplayTypeItems = choice_texts(kFunctionDisplayChoices);
 // Notes by group: shown while a capcode has all four function bits disabled.
 inline constexpr std::array<const char*, kFunctionGroups> kDisableNotes = {
     " Note:Capcode #2 will be disable", " Note:Capcode #3 will be disable",
@@ -47,8 +46,8 @@ int message_type_index(std::uint8_t value);
 //   Value stored for a list index 0..5: 0 for "Personal", index + 2 for the mail drops.
 std::uint8_t message_type_code(int index);
 
-// Display type nibble: "N" 0, "P" 1, "A" 2, "I" 3 or 4. Values above 4 are repaired by read_Disp
-// before they are shown.
+// Display type nibble: "N" 0, "P" 1, "A" 2, "I" 3 or 4. Values above 4 are repaired to 2 by
+// repair_display_types (normalise), and shown as "A" until then.
 char display_type_letter(std::uint8_t nibble);
 // List index of a nibble in the dialog's display lists; -1 (no selection) for 4 and above.
 int display_type_index(std::uint8_t nibble);
@@ -57,16 +56,17 @@ using GroupTexts = std::array<std::string, kFunctionGroups>;
 // The summary boxes of the four groups (index = group), four characters A-D each.
 GroupTexts read_FunEn(const PagerImage& image);  // "v" enabled, "-" disabled
 GroupTexts read_Pri(const PagerImage& image);    // "v" priority alert, "-" none
-// Rewrites every display nibble above 4 to 2 ("Alpha") in the image first: the pager has no such
-// display type and the summary has no letter for it.
-GroupTexts read_Disp(PagerImage& image);
+GroupTexts read_Disp(const PagerImage& image);
+// Rewrites every display nibble above 4 to 2 ("Alpha"): the pager has no such display type and
+// the summary has no letter for it. Part of normalise().
+void repair_display_types(PagerImage& image);
 GroupTexts read_Type(const PagerImage& image);
 
 // All four summaries, read in the decode order (display, type, enable, priority).
 struct FunctionSummaries {
     GroupTexts display, type, enable, priority;
 };
-FunctionSummaries read_function_summaries(PagerImage& image);
+FunctionSummaries read_function_summaries(const PagerImage& image);
 
 // Message-type lists of capcode 5 (k = 0, byte 0x3AC) and capcode 6 (k = 1, byte 0x3AD).
 int read_cap_type(const PagerImage& image, int k);              // list index, -1 = no selection

@@ -9,8 +9,6 @@
 namespace rv617 {
 namespace {
 
-constexpr std::array<std::uint8_t, 5> kLanguageCodes = {0, 5, 6, 8, 3};
-
 // The factory bytes of slot k in a language set.
 const std::uint8_t* factory_slot(const LanguageSet& set, int k) {
     return k < mm::kPromptSlotsA ? set.block_a.data() + mm::kSlotSize * k
@@ -24,15 +22,6 @@ void copy_slot(PagerImage& image, const LanguageSet& set, int k) {
 }
 
 }  // namespace
-
-PromptText decode_prompt(const PagerImage& image, int k) {
-    PromptText p;
-    p.lead = image.get(mm::prompt_lead(k));
-    const int length = std::min<int>(image.get(mm::prompt_length(k)), mm::kSlotTextLength);
-    const auto field = image.region(mm::prompt_text(k));
-    p.text.assign(field.begin(), field.begin() + length);
-    return p;
-}
 
 std::array<std::uint8_t, mm::kSlotTextLength> glyph_row(const PagerImage& image, int row) {
     std::array<std::uint8_t, mm::kSlotTextLength> codes{};
@@ -66,13 +55,13 @@ void store_start_up_logo(PagerImage& image, ProgramState& state) {
 }
 
 std::uint8_t language_code(int index) {
-    return kLanguageCodes.at(static_cast<std::size_t>(index));
+    return static_cast<std::uint8_t>(kLanguageChoices.at(static_cast<std::size_t>(index)).code);
 }
 
 std::optional<int> language_index_for_code(int code) {
-    for (std::size_t i = 0; i < kLanguageCodes.size(); ++i)
-        if (kLanguageCodes[i] == code) return static_cast<int>(i);
-    return std::nullopt;
+    const int i = choice_index(kLanguageChoices, static_cast<std::uint32_t>(code));
+    if (i < 0) return std::nullopt;
+    return i;
 }
 
 std::optional<int> stored_language_index(const PagerImage& image) {

@@ -12,19 +12,12 @@
 #include "common/program_state.h"
 #include "image/memory_map.h"
 #include "image/pager_image.h"
+#include "settings/choices.h"
+#include "settings/prompt_slot.h"
 
 namespace rv617 {
 
 // --- Decode -------------------------------------------------------------------------------------
-// A slot as a box shows it: `lead` spaces, then the text bytes (Windows-1252). A stored length
-// above 18 shows the whole 18-byte field and no more.
-struct PromptText {
-    int lead = 0;
-    std::string text;
-    std::string shown() const { return std::string(static_cast<std::size_t>(lead), ' ') + text; }
-};
-PromptText decode_prompt(const PagerImage& image, int k);
-
 // The 18 codes of glyph row r (0..29), which the Russian page shows as pictures.
 std::array<std::uint8_t, mm::kSlotTextLength> glyph_row(const PagerImage& image, int row);
 
@@ -52,9 +45,7 @@ std::optional<BoxFormat> apply_logo_font(PagerImage& image, int list_index);
 void store_start_up_logo(PagerImage& image, ProgramState& state);
 
 // --- Language list ------------------------------------------------------------------------------
-inline constexpr int kRussianIndex = 4;
-inline constexpr std::array<std::string_view, 5> kLanguageNames = {"English", "Spainish", "French",
-                                                                   "German", "Russian"};
+inline constexpr auto kLanguageNames = choice_texts(kLanguageChoices);
 // Code written to the image for list index i, and the index a stored code selects.
 std::uint8_t language_code(int index);
 std::optional<int> language_index_for_code(int code);

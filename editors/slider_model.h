@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "common/twips.h"
+
 namespace rv617 {
 
 // A colour as the slider keeps it: 0xRRGGBB, or this code for the desktop's button face.
@@ -27,7 +29,7 @@ struct SliderLine {
 
 class SliderModel {
   public:
-    static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kTwipsPerPixel = rv617::kTwipsPerPixel;
     // Defaults of a new slider, and what a saved slider falls back on.
     static constexpr std::int32_t kDefaultMin = 0, kDefaultMax = 100, kDefaultValue = 50,
                                   kDefaultSliderWidth = 315, kDefaultOrientation = 0,

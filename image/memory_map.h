@@ -153,6 +153,8 @@ constexpr int glyph_row_prompt(int r) {
 
 // --- Capcodes and function bits ----------------------------------------------------------------
 inline constexpr int kCapcodes = 6;
+// A POCSAG capcode has 21 bits.
+inline constexpr std::uint32_t kCapcodeMax = 0x1FFFFF;  // 2097151
 // Capcode box i (0..5 for capcodes 1..6): three big-endian bytes, bit 7 of the first = enabled,
 // value = (byte 0 AND 0x7F) * 65536 + byte 1 * 256 + byte 2.
 constexpr int capcode_record(int i) {
@@ -164,6 +166,11 @@ constexpr BitField capcode_enable(int i) {
 inline constexpr Region kCapcodeRecords{0x360, 3 * kCapcodes};
 
 // The function-bit records of capcodes 1 to 4. Group 3 is capcode 1, groups 0..2 capcodes 2..4.
+inline constexpr int kFunctionGroups = 4;
+inline constexpr int kFunctionBits = 4;  // A, B, C, D
+constexpr int function_group_of_capcode(int capcode) {  // capcode 1..4
+    return capcode == 1 ? 3 : capcode - 2;
+}
 struct FunctionGroupLayout {
     int enable_address;    // bits 0, 1, 2, 3 = A, B, C, D enabled
     int priority_address;  // bits 7, 6, 5, 4 = priority of A, B, C, D

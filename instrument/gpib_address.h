@@ -8,6 +8,9 @@
 
 namespace rv617 {
 
+// The 8648A's address when the operator names none.
+inline constexpr int kDefaultGpibAddress = 19;
+
 struct GpibAddress {
     std::string interface;  // "gpib0"
     int board = 0;          // the number at the end of the interface name

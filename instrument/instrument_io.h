@@ -12,6 +12,10 @@
 
 namespace rv617 {
 
+// How long one transfer with the generator may take: the run sets it on every device it opens,
+// and the backends wait as long to reach an adapter.
+inline constexpr int kInstrumentTimeoutMs = 5000;
+
 // Error numbers every backend reports; 0 is no error.
 enum class IoErrorCode : int {
     None = 0,

@@ -32,7 +32,7 @@ constexpr long long kTimeoutUs[] = {10,          30,           100,        300, 
                                     300'000'000, 1'000'000'000};
 
 // The device's timeout until the caller sets its own.
-constexpr int kOpenTimeoutMs = 5000;
+constexpr int kOpenTimeoutMs = kInstrumentTimeoutMs;
 
 template <typename F>
 F symbol(void* lib, const char* name) {

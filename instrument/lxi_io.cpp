@@ -10,7 +10,7 @@ namespace rv617 {
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 5000;
+constexpr int kConnectTimeoutMs = kInstrumentTimeoutMs;
 
 void init_once() {
     static std::once_flag once;

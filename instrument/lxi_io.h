@@ -31,7 +31,7 @@ class LxiIo final : public InstrumentIo {
   private:
     struct Link {
         int device = -1;
-        int timeout_ms = 5000;
+        int timeout_ms = kInstrumentTimeoutMs;
     };
     int fail(IoErrorCode code, std::string text, int result);
 

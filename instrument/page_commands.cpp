@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "settings/choices.h"
+
 namespace rv617 {
 
 std::optional<std::string> frequency_text(std::string_view s) {
@@ -47,14 +49,9 @@ std::optional<std::string> frequency_text(std::string_view s) {
 }
 
 std::string baud_text(int list_index) {
-    switch (list_index) {
-        case 0:
-            return "2400";
-        case 1:
-            return "512";
-        default:
-            return "1200";
-    }
+    if (list_index < 0 || list_index >= static_cast<int>(kBaudChoices.size()))
+        return std::to_string(kDefaultPageBaud);
+    return std::to_string(kBaudChoices[static_cast<std::size_t>(list_index)].fact);
 }
 
 std::string polarity_text(int list_index) {

@@ -27,7 +27,8 @@ inline constexpr const char* kMessageType = "ALPH";
 // range.
 std::optional<std::string> frequency_text(std::string_view freq_box);
 
-// Baud list index 0: "2400", 1: "512", any other (none selected: -1): "1200".
+// The rate of the baud list's entry (index 0: "2400", 1: "512", 2: "1200"); with none selected
+// (-1): "1200".
 std::string baud_text(int list_index);
 // Polarity list index 0: "NORM", any other: "INV".
 std::string polarity_text(int list_index);

@@ -77,7 +77,8 @@ bool codeword_valid(std::uint32_t codeword) {
 }
 
 std::uint32_t address_codeword(std::uint32_t capcode, int function) {
-    if (capcode > kMaxCapcode) throw std::invalid_argument("capcode above 2097151");
+    if (capcode > kMaxCapcode)
+        throw std::invalid_argument("capcode above " + std::to_string(kMaxCapcode));
     if (function < 0 || function > kMaxFunction) throw std::invalid_argument("function not 0-3");
     return make_codeword(((capcode >> 3) << 2) | static_cast<std::uint32_t>(function));
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "image/memory_map.h"
+
 namespace rv617::pocsag {
 
 inline constexpr std::uint32_t kSyncCodeword = 0x7CD215D8;
@@ -17,7 +19,7 @@ inline constexpr std::uint32_t kIdleCodeword = 0x7A89C197;
 inline constexpr int kPreambleBits = 576;
 inline constexpr int kFramesPerBatch = 8;
 inline constexpr int kCodewordsPerBatch = 2 * kFramesPerBatch;
-inline constexpr std::uint32_t kMaxCapcode = 2097151;  // 21 bits
+inline constexpr std::uint32_t kMaxCapcode = mm::kCapcodeMax;
 inline constexpr int kMaxFunction = 3;
 
 enum class MessageType { Alphanumeric, Numeric };

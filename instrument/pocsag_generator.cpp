@@ -1,5 +1,6 @@
 #include "instrument/pocsag_generator.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -9,10 +10,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "instrument/gpib_address.h"
 #include "instrument/page_commands.h"
 #include "instrument/test_page_run.h"
+#include "settings/choices.h"
 
 namespace rv617 {
 
@@ -181,6 +184,23 @@ std::vector<std::string_view> commands_of(std::string_view line) {
         }
     }
     out.push_back(line.substr(from));
+    return out;
+}
+
+// The rates the pager's baud list offers, which are those the 8648A's POCSAG encoder sends.
+bool is_pager_rate(std::int64_t n) {
+    for (const Choice& c : kBaudChoices)
+        if (c.fact == n) return true;
+    return false;
+}
+
+std::string rate_list() {
+    std::vector<int> rates;
+    for (const Choice& c : kBaudChoices) rates.push_back(c.fact);
+    std::sort(rates.begin(), rates.end());
+    std::string out;
+    for (std::size_t i = 0; i < rates.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == rates.size() ? " or " : ", ") + std::to_string(rates[i]);
     return out;
 }
 
@@ -383,8 +403,8 @@ std::optional<std::string> PocsagGenerator::execute(const std::vector<std::strin
             return "Polarity " + shown(arg) + " is not NORM or INV";
     } else if (key == "PAG:POCS:RATE") {
         const auto n = whole_number(arg);
-        if (!n || (*n != 512 && *n != 1200 && *n != 2400))
-            return "Rate " + shown(arg) + " is not 512, 1200 or 2400";
+        if (!n || !is_pager_rate(*n))
+            return "Rate " + shown(arg) + " is not " + rate_list();
         s.rate = static_cast<int>(*n);
     } else if (key == "PAG:POCS:TYPE") {
         if (u == "ALPH" || u == "ALPHANUMERIC")
@@ -415,7 +435,7 @@ std::optional<std::string> PocsagGenerator::execute(const std::vector<std::strin
         while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
         const auto n = whole_number(digits);
         if (!n || *n > pocsag::kMaxCapcode)
-            return "Capcode " + std::string(arg) + " is above 2097151";
+            return "Capcode " + std::string(arg) + " is above " + std::to_string(pocsag::kMaxCapcode);
         s.capcode = static_cast<std::uint32_t>(*n);
     } else if (key == "PAG:POCS:FUNC") {
         const auto n = whole_number(arg);

@@ -40,7 +40,7 @@ class PrologixIo final : public InstrumentIo {
     enum class Kind { Lan, Usb };
     struct Link {
         int fd = -1;
-        int timeout_ms = 5000;
+        int timeout_ms = kInstrumentTimeoutMs;
         bool eoi = true;
     };
     PrologixIo(Kind kind, std::string where, int port);

@@ -4,7 +4,25 @@
 #include <cstdint>
 #include <optional>
 
+#include "settings/values.h"
+
 namespace rv617 {
+
+TestPageRequest page_request(const PagerImage& image, std::string gpib_address, int count_index) {
+    TestPageRequest r;
+    for (int i = 0; i < kCapcodeSlots; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const auto slot = static_cast<std::size_t>(i);
+        r.capcodes[slot] = show(setting("capcode_record_" + n), image).text;
+        r.enabled[slot] = flag(setting("capcode_enable_" + n), image);
+    }
+    r.frequency = std::to_string(image.get(mm::kFrequency));
+    r.baud_index = chosen_index(setting("baud_code"), image);
+    r.polarity_index = chosen_index(setting("polarity"), image);
+    r.gpib_address = std::move(gpib_address);
+    r.count_index = count_index;
+    return r;
+}
 
 namespace {
 

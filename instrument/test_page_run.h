@@ -13,14 +13,15 @@
 #include "instrument/instrument_io.h"
 #include "instrument/page_commands.h"
 #include "common/clock.h"
+#include "image/pager_image.h"
 
 namespace rv617 {
 
-inline constexpr int kInstrumentTimeoutMs = 5000;
 inline constexpr int kPagePauseMs = 3000;
-inline constexpr int kCapcodeSlots = 6;
+inline constexpr int kCapcodeSlots = mm::kCapcodes;
 
-// The values read from the window at the moment of sending.
+// What a run sends: the table's capcodes, frequency, baud rate and polarity as the window shows
+// them, the generator's address and how many pages.
 struct TestPageRequest {
     std::array<std::string, kCapcodeSlots> capcodes;  // capcode boxes, slots 1..6
     std::array<bool, kCapcodeSlots> enabled{};        // their "ON" boxes
@@ -44,6 +45,10 @@ struct PageFailure {
     int number = 0;
     std::string text;
 };
+
+// The request for the image in memory (or a table): capcodes, their "ON" boxes, the frequency,
+// and the entries of the baud and polarity lists, read through the settings.
+TestPageRequest page_request(const PagerImage& image, std::string gpib_address, int count_index);
 
 // The last slot a run considers: for "All" the highest enabled slot (slot 1 when none is),
 // otherwise slot 1.

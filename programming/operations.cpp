@@ -4,6 +4,7 @@
 
 #include "common/cp1252.h"
 #include "editors/capcode.h"
+#include "editors/normalise.h"
 #include "editors/numeric_text.h"
 #include "programming/char_translation.h"
 
@@ -34,6 +35,7 @@ bool Programmer::prepare_write() {
     for (int i = 0; i < 4; ++i)
         if (image_.get(mm::function_enables(i)) == 0) image_.set(mm::capcode_enable(i), 0);
 
+    normalise(image_, state_);
     editors_.init_ctl();
 
     // Each pager keeps its own contrast unless the operator set one since start-up.
@@ -97,6 +99,7 @@ bool Programmer::eep_readall(int first, int last) {
     if (log_) log_->pager_read(as_read);
     editors_.select_band_after_read();
     from_pager_chars(image_);
+    normalise(image_, state_);
     editors_.init_ctl();
     return true;
 }
@@ -113,7 +116,8 @@ void Programmer::set_capcode(int index) {
     // The image holds what the box shows: every accepted key stores it at once.
     const std::uint32_t value = capcode_value(image_, index);
     if (value >= kCapcodeMax) {
-        host_.tell("Capcode " + std::to_string(index + 1) + " > 2097151 so can not be increase!",
+        host_.tell("Capcode " + std::to_string(index + 1) + " > " + std::to_string(kCapcodeMax) +
+                       " so can not be increase!",
                    Icon::Warning);
         return;
     }

@@ -28,7 +28,7 @@ class ProgressView {
 class EditorView {
   public:
     virtual ~EditorView() = default;
-    // Decodes the whole image into the editors.
+    // Shows the whole image in the editors; writes nothing into it.
     virtual void init_ctl() = 0;
     // Text of capcode box txtAddr(index), and setting it.
     virtual std::string capcode_text(int index) = 0;
@@ -67,14 +67,15 @@ class Programmer {
           view_(view),
           log_(log) {}
 
-    // Writes image[first..last] into the pager after the capcode enable clean-up, the decode and
+    // Writes image[first..last] into the pager after the capcode enable clean-up, normalise() and
     // the contrast rule; false when nothing or not all was written.
     bool tbl_writeall(int first, int last);
-    // The image as tbl_writeall writes it, without writing: the capcode enable clean-up, the
-    // decode, the pager's own contrast (read from it unless the operator set one) and the written
+    // The image as tbl_writeall writes it, without writing: the capcode enable clean-up,
+    // normalise(), the pager's own contrast (read from it unless the operator set one) and the written
     // mark. False when the contrast could not be read.
     bool prepare_write();
-    // Reads the pager into the image with the identity, signature and two-line checks.
+    // Reads the pager into the image with the identity, signature and two-line checks, then
+    // normalise().
     bool eep_readall(int first, int last);
     // Compares the pager with image[first..last] and shows the result.
     bool verify(int first, int last);

@@ -6,10 +6,6 @@
 
 namespace rv617 {
 
-void HeadlessEditors::init_ctl() {
-    read_function_summaries(image_);
-}
-
 std::string HeadlessEditors::capcode_text(int index) {
     return rv617::capcode_text(capcode_value(image_, index));
 }

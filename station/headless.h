@@ -14,9 +14,8 @@ namespace rv617 {
 class HeadlessEditors : public EditorView {
   public:
     HeadlessEditors(PagerImage& image, ProgramState& state) : image_(image), state_(state) {}
-    // The decode's one lasting effect on the image: display types the pager does not have are
-    // shown, and kept, as "Alpha".
-    void init_ctl() override;
+    // Nothing to show without a window.
+    void init_ctl() override {}
     std::string capcode_text(int index) override;
     void set_capcode_text(int, const std::string&) override {}
     void read_capcode() override {}

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "common/version.h"
+
 namespace rv617 {
 
 namespace {
@@ -68,7 +70,7 @@ void add_station_options(CLI::App& app, StationOptions& options, bool with_instr
 }
 
 std::string version_text(const std::string& program) {
-    return program + " 3.81";
+    return program + " " RV617_VERSION;
 }
 
 ParseOutcome parse_command_line(CLI::App& app, int argc, const char* const* argv) {

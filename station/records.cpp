@@ -15,7 +15,7 @@
 #include "common/atomic_file.h"
 #include "common/regular_file.h"
 #include "editors/capcode.h"
-#include "image/field_map.h"
+#include "settings/choices.h"
 #include "image/memory_map.h"
 
 namespace rv617 {
@@ -43,8 +43,7 @@ std::string format_time(const std::tm& when, const char* format) {
 
 // The rate of a stored baud code; empty for a code the baud table does not know.
 std::string baud_text(std::uint8_t code) {
-    for (const BaudTiming& b : baud_table())
-        if (b.code == code) return std::to_string(b.bits_per_second);
+    if (const Choice* c = find_choice(kBaudChoices, code)) return std::to_string(c->fact);
     return "";
 }
 

@@ -1,5 +1,7 @@
 #include "station/station.h"
 
+#include "editors/normalise.h"
+
 #include "editors/factory_image.h"
 #include "editors/prompt_editor.h"
 #include "image/table_file.h"
@@ -54,6 +56,7 @@ Station::StartUp Station::start_up(const std::string& app_dir,
         out.table_loaded = true;
         out.table_band = band_of_image();
     }
+    normalise(image_, state_);
     return out;
 }
 
@@ -77,6 +80,13 @@ bool Station::pager_command(PagerOp op, const std::function<void()>& run_dialog)
 bool Station::open_table(const std::string& path) {
     if (!table_open_path(image_, host_, path)) return false;
     state_.table_path = path;
+    normalise(image_, state_);
+    return true;
+}
+
+bool Station::open_chosen_table(FileChooser& files) {
+    if (!table_open(state_, image_, host_, files)) return false;
+    normalise(image_, state_);
     return true;
 }
 

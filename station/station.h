@@ -10,14 +10,15 @@
 #include <optional>
 #include <string>
 
+#include "common/clock.h"
 #include "common/host.h"
 #include "common/program_state.h"
 #include "editors/frequency_editor.h"
 #include "image/pager_image.h"
+#include "image/table_file.h"
 #include "instrument/instrument_backend.h"
 #include "instrument/test_page_run.h"
 #include "link/backend.h"
-#include "common/clock.h"
 #include "link/link.h"
 #include "station/options.h"
 #include "station/records.h"
@@ -55,7 +56,7 @@ class Station {
     };
     // Start-up of the program: bus timing, board search (a missing board is reported and the
     // program goes on), the default image, the first band with its defaults, the centred logo,
-    // and app_dir/default.tbl when it exists. after_board_search runs right after the board
+    // and app_dir/default.tbl when it exists; then normalise(). after_board_search runs right after the board
     // search (the window's splash starts its closing timer there).
     StartUp start_up(const std::string& app_dir,
                      const std::function<void()>& after_board_search = {});
@@ -68,10 +69,12 @@ class Station {
     bool pager_command(PagerOp op, const std::function<void()>& run_dialog);
 
     // Table files by path, with the menu's messages. open_table: true when the image was replaced
-    // (the caller selects the band from the stored frequency and decodes); only then does the
-    // path become the current table. save_table: true when written; only then does the path
-    // become the current table.
+    // and normalised (the caller selects the band from the stored frequency and shows it); only
+    // then does the path become the current table. save_table: true when written; only then does
+    // the path become the current table.
     bool open_table(const std::string& path);
+    // File, Open: the table the operator chooses, as open_table.
+    bool open_chosen_table(FileChooser& files);
     bool save_table(const std::string& path);
     // After the image was replaced by a read or an open: the band its frequency names, with
     // pll_mult set to match (see band_from_stored_frequency).

@@ -376,7 +376,7 @@ void Form1::update_caption() {
 }
 
 void Form1::open_table() {
-    if (table_open(state_, image_, host_, *files_)) after_table_loaded();
+    if (station_.open_chosen_table(*files_)) after_table_loaded();
 }
 
 void Form1::save_table() {

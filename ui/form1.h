@@ -8,6 +8,7 @@
 
 #include "common/host.h"
 #include "common/program_state.h"
+#include "common/version.h"
 #include "image/pager_image.h"
 #include "image/table_file.h"
 #include "link/link.h"
@@ -32,7 +33,7 @@ class PromptPages;
 class ContrastControls;
 class PasswordField;
 
-inline constexpr const char* kMainCaption = "RV617T Pager Programmer V3.81";
+inline constexpr const char* kMainCaption = "RV617T Pager Programmer V" RV617_VERSION;
 
 // File dialogs of the main window: the folder first shown and the table filter.
 class QtFileChooser : public FileChooser {

@@ -6,13 +6,15 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "common/twips.h"
+#include "common/version.h"
 #include "ui/widgets/artwork.h"
 
 namespace rv617 {
 
 namespace {
 
-constexpr int kTwips = 15;
+constexpr int kTwips = kTwipsPerPixel;
 
 QRect twips(int left, int top, int width, int height) {
     return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
@@ -70,7 +72,7 @@ frmSplash::frmSplash(std::function<void()> show_main, QWidget* parent)
     QFont platform("Arial", 1);
     platform.setPointSizeF(10.5);
     platform.setBold(true);
-    caption(this, "lblPlatformAndVersion", "for Win 95/98/Me/NT/2000/XP Version 3.81", platform,
+    caption(this, "lblPlatformAndVersion", "for Win 95/98/Me/NT/2000/XP Version " RV617_VERSION, platform,
             twips(585, 1650, 4305, 240), QColor(226, 236, 244));
 
     Timer1.setObjectName("Timer1");

@@ -110,6 +110,7 @@ class CliTest : public ::testing::Test {
         t.set(mm::capcode_enable(1), 1);
         t.set(mm::kAlertTone, 32);
         t.set(mm::kBatteryLow, 124);
+        t.set(mm::kBatteryLowCopy, 124);  // the window keeps the copy with the level
         t.set(mm::mail_drop_enable(2), 1);
         t.set(mm::mail_drop_alert(2), 16);
         t.set(mm::kPassword, 1234);

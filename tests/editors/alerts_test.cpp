@@ -4,7 +4,8 @@
 
 #include "editors/factory_image.h"
 #include "hex_bytes.h"
-#include "image/field_map.h"
+#include "editors/normalise.h"
+#include "settings/setting.h"
 
 namespace rv617 {
 namespace {
@@ -95,17 +96,21 @@ TEST(AlertLengths, OpeningTheDialogSelectsAndMakesTheBitAgree) {
 }
 
 TEST(AlertLengths, OverrideBoxAndDialogAgree) {
-    const FieldBinding* override_box = find_binding("chkCtl", 17);
-    ASSERT_NE(override_box, nullptr);
+    const Setting& override_bit = setting("manual_alert_override");
+    // The operator checks or clears "Manual Alert Override".
+    auto operator_sets = [&override_bit](PagerImage& image, int bit) {
+        store_number(override_bit, image, static_cast<std::uint32_t>(bit));
+        apply_effects(override_bit, image);
+    };
     PagerImage image = build_defaults();
-    encode_field(*override_box, 1, image);  // the operator checks it
+    operator_sets(image, 1);
     EXPECT_EQ(image[0x0D0], 0xFF);
     EXPECT_EQ(open_alert_dialog(image).personal, 4);
-    encode_field(*override_box, 0, image);
+    operator_sets(image, 0);
     EXPECT_EQ(image[0x0D0], 0x08);
     EXPECT_EQ(open_alert_dialog(image).personal, 1);
 
-    // A decode of the bit makes the length agree without losing a dialog length.
+    // Re-deriving from the bit makes the length agree without losing a dialog length.
     const struct {
         std::uint8_t length;
         int bit;
@@ -113,11 +118,12 @@ TEST(AlertLengths, OverrideBoxAndDialogAgree) {
     } decodes[] = {{16, 0, 16}, {2, 0, 2}, {32, 0, 32}, {255, 0, 8}, {16, 1, 255}, {255, 1, 255}};
     for (const auto& d : decodes) {
         image[0x0D0] = d.length;
-        encode_field(*override_box, d.bit, image, /*decoding=*/true);
+        store_number(override_bit, image, static_cast<std::uint32_t>(d.bit));
+        derive_effects(image);
         EXPECT_EQ(image[0x0D0], d.after) << int(d.length) << " " << d.bit;
     }
     set_personal_alert(image, 2);
-    derive_field_effects(image);
+    derive_effects(image);
     EXPECT_EQ(image[0x0D0], 16);
 }
 
@@ -242,7 +248,10 @@ TEST(Battery, DecodeRaisesOncePerChangedListAndKeepsUnlisted) {
     put_hex(image, 0x380, "00 8B 81 77");  // High < Med < Low
     auto shown = read_BatLev(image, {8, 6, 4}, host);
     EXPECT_EQ(shown, (std::array<int, 3>{4, 6, 8}));
-    EXPECT_EQ(host.messages.size(), 2u);                // Med did not change
+    EXPECT_EQ(host.messages.size(), 2u);  // Med did not change
+    EXPECT_EQ(hex_at(image, 0x380, 4), "00 8B 81 77");  // showing writes nothing
+    ProgramState state;
+    normalise(image, state);
     EXPECT_EQ(hex_at(image, 0x380, 4), "8B 8B 81 77");  // the copy follows, values stay
 
     host.messages.clear();
@@ -254,6 +263,13 @@ TEST(Battery, DecodeRaisesOncePerChangedListAndKeepsUnlisted) {
     EXPECT_EQ(shown, (std::array<int, 3>{8, 6, 4}));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(hex_at(image, 0x380, 4), "55 78 81 FF");  // no selection change, nothing written
+
+    // The copy follows the low level whenever a list shows an entry, listed or not the low one.
+    normalise(image, state);
+    EXPECT_EQ(hex_at(image, 0x380, 4), "78 78 81 FF");
+    put_hex(image, 0x380, "55 78 7F FF");  // no list shows an entry: nothing to follow
+    normalise(image, state);
+    EXPECT_EQ(hex_at(image, 0x380, 4), "55 78 7F FF");
 }
 
 TEST(Battery, EntriesAndValues) {
@@ -261,8 +277,8 @@ TEST(Battery, EntriesAndValues) {
                            "1.24V", "1.19V", "1.14V", "1.09V", "1.05V", "1.00V"};
     const int values[] = {158, 153, 148, 143, 139, 134, 129, 124, 119, 114, 109, 105, 100};
     for (int i = 0; i < 13; ++i) {
-        EXPECT_STREQ(kBatteryItems[static_cast<std::size_t>(i)].text, texts[i]);
-        EXPECT_EQ(kBatteryItems[static_cast<std::size_t>(i)].value, values[i]);
+        EXPECT_EQ(kBatteryItems[static_cast<std::size_t>(i)].text, texts[i]);
+        EXPECT_EQ(kBatteryItems[static_cast<std::size_t>(i)].code, static_cast<std::uint32_t>(values[i]));
         EXPECT_EQ(battery_index(static_cast<std::uint8_t>(values[i])), i);
     }
     EXPECT_EQ(battery_index(0), -1);

@@ -19,12 +19,30 @@ TEST(Contrast, MoveStoresTheValueAndPreviewsDarkerForMore) {
 TEST(Contrast, DecodeKeepsTheByteAsReferenceAndPreviewsFiveTimesIt) {
     PagerImage image = build_defaults();
     ProgramState state;
-    EXPECT_EQ(contrast_decode_byte(image, state), 4);
+    normalise_contrast(image, state);
+    EXPECT_EQ(image[0x0E9], 4);
     EXPECT_EQ(state.contrast_ref, 4);
+    EXPECT_FALSE(state.contrast_touched);
     const struct {
         int d, grey;
     } cases[] = {{0, 0}, {4, 20}, {8, 40}, {51, 255}, {52, 0}, {255, 0}};
     for (const auto& c : cases) EXPECT_EQ(contrast_decode_grey(std::uint8_t(c.d)), c.grey) << c.d;
+}
+
+TEST(Contrast, ABytePastTheSliderIsStoredAsTheSliderShowsItAndCountsAsTheOperators) {
+    const struct {
+        std::uint8_t stored, kept;
+        bool touched;
+    } cases[] = {{0, 1, true}, {1, 1, false}, {8, 8, false}, {9, 8, true}, {200, 8, true}};
+    for (const auto& c : cases) {
+        PagerImage image = build_defaults();
+        image[0x0E9] = c.stored;
+        ProgramState state;
+        normalise_contrast(image, state);
+        EXPECT_EQ(image[0x0E9], c.kept) << int(c.stored);
+        EXPECT_EQ(state.contrast_ref, c.stored);
+        EXPECT_EQ(state.contrast_touched, c.touched) << int(c.stored);
+    }
 }
 
 TEST(Contrast, TouchedOnlyByAValueOtherThanTheReference) {

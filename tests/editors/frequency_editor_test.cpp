@@ -4,7 +4,7 @@
 
 #include "editors/factory_image.h"
 #include "hex_bytes.h"
-#include "image/field_map.h"
+#include "settings/setting.h"
 
 namespace rv617 {
 namespace {
@@ -98,7 +98,8 @@ TEST_F(FrequencyFrame, BandAndSpacingChoicesLoadTheirDefaults) {
 }
 
 TEST_F(FrequencyFrame, BandChangesLoadTheBaudAndShowTheLists) {
-    store_baud(image, 1);  // " 512 bps"
+    store_choice(setting("baud_code"), image, 1);  // " 512 bps"
+    apply_effects(setting("baud_code"), image);
     FrequencyUpdate u = select_band(1);
     EXPECT_EQ((image.get_bits(0x375, 4, 2) - 1), 2);  // "1200 bps"
     EXPECT_EQ(image[0x372], 2);

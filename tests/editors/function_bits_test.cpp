@@ -56,8 +56,11 @@ TEST(FunctionBits, DisplaySummaryRepairsNibblesAboveFour) {
     for (const auto& c : cases) {
         PagerImage image = build_defaults();
         put_hex(image, 0x031, c.bytes);
-        EXPECT_EQ(read_Disp(image)[1], c.letters) << c.bytes;
+        EXPECT_EQ(read_Disp(image)[1], c.letters) << c.bytes;  // shown as after the repair
+        EXPECT_EQ(hex_at(image, 0x031, 2), c.bytes) << c.bytes;  // showing writes nothing
+        repair_display_types(image);
         EXPECT_EQ(hex_at(image, 0x031, 2), c.after) << c.bytes;
+        EXPECT_EQ(read_Disp(image)[1], c.letters) << c.bytes;
     }
 }
 

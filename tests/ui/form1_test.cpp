@@ -13,7 +13,8 @@
 #include <fstream>
 
 #include "editors/factory_image.h"
-#include "image/field_map.h"
+#include "editors/normalise.h"
+#include "ui/panels/field_bindings.h"
 #include "sim_rig.h"
 
 using namespace rv617;
@@ -93,7 +94,7 @@ class Form1Test : public QObject {
                 const int last = cbo->count() - 1;
                 cbo->setCurrentIndex(last);
                 QCOMPARE(int(rig->image.get_bits(b.address, b.bit, b.width)),
-                         int(b.items[static_cast<std::size_t>(last)].value));
+                         int(b.items[static_cast<std::size_t>(last)].code));
             }
         }
     }
@@ -117,6 +118,7 @@ class Form1Test : public QObject {
         rig->image[0x039] = 0x65;
         rig->image[0x375] = 0x1C;  // 2400 bps, but the timing bytes still say 1200
         rig->image[0x03B] |= 0x80;
+        normalise(rig->image, rig->state);  // as an opened table or a read pager is
         form->init_ctl();
         QVERIFY(check(21)->isChecked());
         QVERIFY(check(2)->isChecked());
@@ -127,6 +129,7 @@ class Form1Test : public QObject {
         QCOMPARE(int(rig->image[0x0D0]), 0xFF);
 
         rig->image[0x375] = 0x0C;  // no baud code: no selection, nothing written
+        normalise(rig->image, rig->state);
         form->init_ctl();
         QCOMPARE(list("cboCtl", 9)->currentIndex(), -1);
         QCOMPARE(int(rig->image[0x375]), 0x0C);

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "editors/normalise.h"
 #include "sim_rig.h"
 #include "ui/dialogs/about.h"
 #include "ui/page_designs.h"
@@ -275,6 +276,7 @@ class ShellTest : public QObject {
 
         // A byte 0 shows 1, stores 1 and counts as set by the operator.
         rig->image[0x0E9] = 0;
+        normalise(rig->image, rig->state);  // as an opened table or a read pager is
         form->init_ctl();
         QCOMPARE(slider()->value(), 1);
         QCOMPARE(int(rig->image[0x0E9]), 1);

@@ -69,6 +69,12 @@ class TestPageStripTest : public QObject {
         for (int slot = 1; slot <= 6; ++slot) get<QCheckBox>("chkCtl", 9 + slot)->setChecked(false);
         for (int slot : which) get<QCheckBox>("chkCtl", 9 + slot)->setChecked(true);
     }
+    // Types a capcode into its box as the operator does: each key stores it.
+    void type_capcode(int box, const char* digits) {
+        auto* entry = get<QLineEdit>("txtAddr", box);
+        entry->clear();
+        QTest::keyClicks(entry, digits);
+    }
     std::vector<std::string> received() const {
         std::vector<std::string> out;
         for (const auto& l : rig->generator.lines()) out.push_back(l.bytes);
@@ -112,7 +118,7 @@ class TestPageStripTest : public QObject {
 
     void readsTheWindowAsShown() {
         enable_only({2, 5});
-        get<QLineEdit>("txtAddr", 1)->setText("1234567");
+        type_capcode(1, "1234567");
         get<QComboBox>("cboCtl", 9)->setCurrentIndex(1);
         get<QComboBox>("cboCtl", 5)->setCurrentIndex(0);
         get<QLineEdit>("txtGPIB")->setText("7");
@@ -129,8 +135,8 @@ class TestPageStripTest : public QObject {
 
     void sendsEveryEnabledCapcodeWithAll() {
         enable_only({1, 3});
-        get<QLineEdit>("txtAddr", 0)->setText("0000042");
-        get<QLineEdit>("txtAddr", 2)->setText("1234567");
+        type_capcode(0, "42");
+        type_capcode(2, "1234567");
         get<QComboBox>("coNum")->setCurrentIndex(1);
         get<QPushButton>("Command1")->click();
         QCOMPARE(rig->host.texts(), std::vector<std::string>{"Transmit Success !"});
@@ -182,13 +188,15 @@ class TestPageStripTest : public QObject {
         QVERIFY(get<QPushButton>("Command1")->isEnabled());
     }
 
-    void frequencyThatIsNotANumberSendsNothing() {
+    void pagesTheStoredFrequencyNotTheBoxBeingEdited() {
+        // The run takes the image: a frequency box left empty or half typed does not reach the
+        // generator (leaving the box shows the stored frequency again).
         enable_only({1});
+        const std::string stored = get<QLineEdit>("txtFreq")->text().toStdString();
         get<QLineEdit>("txtFreq")->setText("");
         get<QPushButton>("Command1")->click();
-        QCOMPARE(rig->host.messages.size(), std::size_t{1});
-        QCOMPARE(rig->host.messages[0].icon, Icon::Warning);
-        QVERIFY(rig->generator.calls().empty());
+        QCOMPARE(rig->host.texts(), std::vector<std::string>{"Transmit Success !"});
+        QCOMPARE(received().at(0), "FREQ:CW " + stored + "00HZ\n");
         QVERIFY(get<QPushButton>("Command1")->isEnabled());
     }
 

@@ -7,13 +7,15 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "common/twips.h"
+#include "common/version.h"
 #include "ui/widgets/artwork.h"
 
 namespace rv617 {
 
 namespace {
 
-constexpr int kTwips = 15;
+constexpr int kTwips = kTwipsPerPixel;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font, int left,
               int top) {
@@ -44,7 +46,7 @@ frmAbout::frmAbout(const QString& band0, const QString& band1, QWidget* parent) 
         move(screen->geometry().center() - QPoint(client.width() / 2, client.height() / 2));
 
     label(this, "lblTitle", "RV617T Pager Programmer", make_font("Tahoma", 12, true), 1717, 435);
-    label(this, "lblVersion", "Version 3.81(2006.12.19)", make_font("Courier New", 9), 1860, 870);
+    label(this, "lblVersion", "Version " RV617_VERSION "(2006.12.19)", make_font("Courier New", 9), 1860, 870);
     label(this, "Label2_1", " This program can be used for\n  model RV-617",
           make_font("Courier New", 9), 1650, 1230);
     label(this, "Label3", band0 + " : Channel Spacing = 5KHz", make_font("Arial", 9), 1650, 1830);

@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "editors/russian_glyphs.h"
+#include "settings/russian_glyphs.h"
 #include "ui/widgets/glyph_pictures.h"
 
 namespace rv617 {

@@ -103,7 +103,8 @@ AlertsPanel::AlertsPanel(QWidget* root, PagerImage& image, ProgramState& state, 
         "The pager ignores duplicate transmissions that occur within the selected time period.");
     on_choice(cboSLC_, this, [this](int i) { set_lockout(image_, i); });
     QStringList levels;
-    for (const BatteryItem& item : kBatteryItems) levels << item.text;
+    for (const Choice& item : kBatteryItems)
+        levels << QString::fromLatin1(item.text.data(), static_cast<int>(item.text.size()));
     for (int k = 0; k < kBatteryLists; ++k) {
         QComboBox* list = labelled_list(root, QString("cboBatLev_%1").arg(k),
                                         kBatteryLabels[static_cast<std::size_t>(k)], levels);

@@ -32,7 +32,7 @@ BoundFields::BoundFields(QWidget* root, PagerImage& image, QObject* parent)
             w = box;
         } else {
             auto* list = new QComboBox(container);
-            for (const ListItem& item : b.items) list->addItem(qs(item.text));
+            for (const Choice& item : b.items) list->addItem(qs(item.text));
             list->setCurrentIndex(-1);
             auto* label = new QLabel(qs(b.caption), container);
             label->setObjectName("Label_" + name);
@@ -60,7 +60,7 @@ QWidget* BoundFields::widget(std::string_view control, int index) const {
 }
 
 void BoundFields::encode(const FieldBinding& b, int value) {
-    encode_field(b, value, image_, decoding_);
+    encode_field(b, value, image_);
     update_visibility();
     emit field_changed(&b);
 }
@@ -87,25 +87,27 @@ void BoundFields::show_value(const FieldBinding& b) {
 }
 
 void BoundFields::decode_generic() {
-    decoding_ = true;
     for (const auto& [b, w] : controls_)
-        if (b->kind != FieldKind::Lng) show_value(*b);
-    decoding_ = false;
+        if (b->kind != FieldKind::Lng) quietly_show(*b, w);
+    update_visibility();
 }
 
 void BoundFields::decode_logo_font() {
-    decoding_ = true;
     for (const auto& [b, w] : controls_)
-        if (b->kind == FieldKind::Lng) show_value(*b);
-    decoding_ = false;
+        if (b->kind == FieldKind::Lng) quietly_show(*b, w);
+}
+
+void BoundFields::quietly_show(const FieldBinding& b, QWidget* w) {
+    // Showing the image writes nothing into it: the controls' change handling is for the operator.
+    const QSignalBlocker quiet(w);
+    show_value(b);
 }
 
 void BoundFields::refresh(std::string_view control, int index) {
     const FieldBinding* b = find_binding(control, index);
     QWidget* w = widget(control, index);
     if (!b || !w) return;
-    const QSignalBlocker quiet(w);
-    show_value(*b);
+    quietly_show(*b, w);
 }
 
 }  // namespace rv617

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <functional>
 
-#include "image/field_map.h"
+#include "ui/panels/field_bindings.h"
 #include "image/pager_image.h"
 
 namespace rv617 {
@@ -21,7 +21,7 @@ class BoundFields : public QObject {
     // Creates every bound control under root (in the containers the design table names).
     BoundFields(QWidget* root, PagerImage& image, QObject* parent = nullptr);
 
-    // Generic decode of the check boxes and lists (kinds chk, chkN, cbo, cboBaud).
+    // Shows the image in the check boxes and lists (kinds chk, chkN, cbo, cboBaud), writing nothing.
     void decode_generic();
     // Decode of the logo-font list.
     void decode_logo_font();
@@ -32,17 +32,17 @@ class BoundFields : public QObject {
     void refresh(std::string_view control, int index);
 
   signals:
-    // A bound control changed (by the operator or the decode) and its field was written.
+    // The operator changed a bound control and its field was written.
     void field_changed(const rv617::FieldBinding* binding);
 
   private:
     void encode(const FieldBinding& b, int value);
     void show_value(const FieldBinding& b);
+    void quietly_show(const FieldBinding& b, QWidget* w);
     // Shows or hides every control that has a visibility rule, by the image.
     void update_visibility();
 
     PagerImage& image_;
-    bool decoding_ = false;
     std::vector<std::pair<const FieldBinding*, QWidget*>> controls_;
 };
 

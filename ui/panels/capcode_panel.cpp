@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "editors/capcode.h"
 #include "ui/dialogs/form5_dialog.h"
@@ -41,8 +42,9 @@ CapcodePanel::CapcodePanel(QWidget* root, QWidget* background, PagerImage& image
       state_(state),
       host_(host) {
     for (int i = 0; i < kCapcodeCount; ++i) {
-        const QString tip = QString("Please input %1 Capcode( 7 Dec digits between 8 and 2097151 )")
-                                .arg(kOrdinal[i]);
+        const QString tip = QString("Please input %1 Capcode( 7 Dec digits between 8 and %2 )")
+                                .arg(kOrdinal[i])
+                                .arg(kCapcodeMax);
         auto* label =
             make_placed<QLabel>(root, QString("Label10_%1").arg(i), QString("Cap #%1").arg(i + 1));
         label->setToolTip(tip);
@@ -137,8 +139,10 @@ void CapcodePanel::key_released(int box) {
 
 void CapcodePanel::read_cap_types() {
     for (int k = 0; k < 2; ++k) {
-        // A stored type without an entry shows no selection (and stores nothing).
-        cboType_[static_cast<std::size_t>(k)]->setCurrentIndex(read_cap_type(image_, k));
+        // A stored type without an entry shows no selection. Showing stores nothing.
+        QComboBox* list = cboType_[static_cast<std::size_t>(k)];
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(read_cap_type(image_, k));
     }
 }
 

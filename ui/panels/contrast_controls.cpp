@@ -1,6 +1,7 @@
 #include "ui/panels/contrast_controls.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include "editors/contrast.h"
 #include "ui/widgets/design_layout.h"
@@ -49,8 +50,14 @@ void ContrastControls::slider_changed() {
 }
 
 void ContrastControls::read_contrast() {
-    const std::uint8_t d = contrast_decode_byte(image_, state_);
-    Slider1_->setValue(d);  // clamped to 1..8; the Changed handler stores it back
+    // The image holds the slider's value since normalise(); the preview is of the byte as it came
+    // (contrast_ref), which may lie outside the slider's range.
+    std::uint8_t d = image_.get(mm::kContrast);
+    if (contrast_shown(state_.contrast_ref) == d) d = state_.contrast_ref;
+    {
+        const QSignalBlocker quiet(Slider1_);
+        Slider1_->setValue(d);
+    }
     show_grey(contrast_decode_grey(d));
     set_readout(lblValue_, kCaption, QString::number(Slider1_->value()));
 }

@@ -15,7 +15,7 @@
 #include "ui/dialogs/form3_window.h"
 #include "editors/prompt_encode.h"
 #include "editors/prompt_tables.h"
-#include "editors/russian_glyphs.h"
+#include "settings/russian_glyphs.h"
 #include "ui/widgets/choice.h"
 #include "ui/widgets/design_layout.h"
 #include "ui/widgets/entry_box.h"
@@ -132,7 +132,7 @@ void PromptPages::build_logo_frame(QWidget* root) {
     auto* lngLabel = make_placed<QLabel>(root, "Label_cboLng", QString("Prompt Language Type"));
     lngLabel->setToolTip(qs(kLogoTip));
     cboLng_ = make_placed<QComboBox>(root, "cboLng");
-    for (std::string_view name : kLanguageNames) cboLng_->addItem(qs(name));
+    for (const char* name : kLanguageNames) cboLng_->addItem(name);
     cboLng_->setCurrentIndex(-1);  // the decode chooses
     cboLng_->setAccessibleName("Prompt Language Type");
     cboLng_->setToolTip(qs(kLogoTip));

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "instrument/gpib_address.h"
 #include "station/station.h"
 #include "ui/widgets/design_layout.h"
 
@@ -15,7 +16,7 @@ TestPageStrip::TestPageStrip(QWidget* root, Station& station, bool& command_runn
                              QObject* parent)
     : QObject(parent), root_(root), station_(station), command_running_(command_running) {
     auto* label = make_placed<QLabel>(root, "Label4", QString("GPIB Addr"));
-    txtGPIB_ = make_placed<QLineEdit>(root, "txtGPIB", QString("19"));
+    txtGPIB_ = make_placed<QLineEdit>(root, "txtGPIB", QString::number(kDefaultGpibAddress));
     txtGPIB_->setMaxLength(3);
     QFont courier("Courier New");
     courier.setStyleHint(QFont::TypeWriter);
@@ -33,22 +34,8 @@ TestPageStrip::TestPageStrip(QWidget* root, Station& station, bool& command_runn
 }
 
 TestPageRequest TestPageStrip::request() const {
-    TestPageRequest r;
-    for (int i = 0; i < kCapcodeSlots; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        if (auto* box = root_->findChild<QLineEdit*>(QString("txtAddr_%1").arg(i)))
-            r.capcodes[slot] = box->text().toStdString();
-        if (auto* on = root_->findChild<QCheckBox*>(QString("chkCtl_%1").arg(10 + i)))
-            r.enabled[slot] = on->isChecked();
-    }
-    if (auto* freq = root_->findChild<QLineEdit*>("txtFreq"))
-        r.frequency = freq->text().toStdString();
-    if (auto* baud = root_->findChild<QComboBox*>("cboCtl_9")) r.baud_index = baud->currentIndex();
-    if (auto* polarity = root_->findChild<QComboBox*>("cboCtl_5"))
-        r.polarity_index = polarity->currentIndex();
-    r.gpib_address = txtGPIB_->text().toStdString();
-    r.count_index = coNum_->currentIndex();
-    return r;
+    // The image holds what the editors show: every accepted entry is stored at once.
+    return page_request(station_.image(), txtGPIB_->text().toStdString(), coNum_->currentIndex());
 }
 
 void TestPageStrip::send() {

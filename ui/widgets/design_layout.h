@@ -8,9 +8,10 @@
 #include <span>
 #include <utility>
 
+#include "common/twips.h"
+
 namespace rv617 {
 
-inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kDesignClientWidth = 9510;  // twips
 inline constexpr int kDesignClientHeight = 6525;
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 
-#include "editors/russian_glyphs.h"
+#include "settings/russian_glyphs.h"
 
 namespace rv617 {
 namespace {

@@ -1,6 +1,6 @@
 // The image report behind dump and diff: names, a layout that does not depend on the image, the
 // Russian prompts, and differences that no shown value explains.
-#include "editors/image_report.h"
+#include "settings/report.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +8,24 @@
 
 #include "editors/factory_image.h"
 #include "editors/prompt_editor.h"
-#include "editors/russian_glyphs.h"
+#include "settings/russian_glyphs.h"
 
 namespace rv617 {
 namespace {
 
 TEST(ImageReport, NamesFollowTheMemoryMap) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"kFreqModDisabled", "freq_mod_disabled"},
-        {"kCap6Display", "cap6_display"},
-        {"kIdModel", "id_model"},
-        {"kBaudCode", "baud_code"},
+    const std::pair<Place, const char*> cases[] = {
+        {bits_place(mm::kFreqModDisabled), "freq_mod_disabled"},
+        {bits_place(mm::kCap6Display), "cap6_display"},
+        {Place{mm::kIdModel.first, mm::kIdModel.length}, "id_model"},
+        {bits_place(mm::kBaudCode), "baud_code"},
     };
-    for (const auto& [map, report] : cases) EXPECT_EQ(report_name(map), report);
+    for (const auto& [map, report] : cases) {
+        const Place& p = setting(report).place;
+        EXPECT_EQ(p.address, map.address) << report;
+        EXPECT_EQ(p.length, map.length) << report;
+        EXPECT_EQ(p.mask, map.mask) << report;
+    }
 }
 
 TEST(ImageReport, SameNamesAndBitsWhateverTheImageHolds) {

@@ -1,4 +1,4 @@
-#include "editors/russian_glyphs.h"
+#include "settings/russian_glyphs.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "image/field_map.h"
+#include "ui/panels/field_bindings.h"
 
 #include <gtest/gtest.h>
 
