@@ -12,11 +12,11 @@
 
 namespace rv617 {
 
-inline constexpr int kCapcodeCount = 6;
+inline constexpr int kCapcodeCount = mm::kCapcodes;
 inline constexpr std::uint32_t kCapcodeMax = mm::kCapcodeMax;
 inline constexpr const char* kCapcodeNotNumeric = "Please insert a numeric!";
-inline constexpr const char* kCapcodeOutOfRange =
-    "Please insert a number between 0000007 to 2097151";
+inline const std::string kCapcodeOutOfRange =
+    "Please insert a number between 0000007 to " + std::to_string(kCapcodeMax);
 
 // First of the three big-endian bytes of capcode box i (0..5 for capcodes 1..6): 0x360 + 3i. Bit 7
 // of that byte is the enable bit, which belongs to the "ON" box, not to the value.

@@ -37,7 +37,7 @@ BoxFormat prompt_box_format(int language_index, int font_class);
 std::optional<BoxFormat> logo_box_format(int list_index);
 // The operator chose a logo font: stores it into the image and gives the box's format. Fitting
 // the boxes after a decode or a resize uses logo_box_format and leaves the image alone (a stored
-// 1, also read as "Large Font", stays 1, so a read pager still verifies).
+// 1, also read as "Large Font", becomes 0 in normalise(), as the list's own choice stores it).
 std::optional<BoxFormat> apply_logo_font(PagerImage& image, int list_index);
 
 // Start-up: the logo "VESPER" centred in the logo box (16 or 21 characters by the stored logo

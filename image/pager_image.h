@@ -12,7 +12,7 @@ namespace rv617 {
 
 class PagerImage {
   public:
-    static constexpr int kSize = 1024;
+    static constexpr int kSize = mm::kWhole.length;
     static constexpr int kUpper = kSize - 1;  // highest address, 0x3FF
     using Bytes = std::array<std::uint8_t, kSize>;
 

@@ -30,7 +30,7 @@ class EditorView {
     virtual ~EditorView() = default;
     // Shows the whole image in the editors; writes nothing into it.
     virtual void init_ctl() = 0;
-    // Text of capcode box txtAddr(index), and setting it.
+    // The text capcode box `index` (0 = the 1st) shows, and setting it.
     virtual std::string capcode_text(int index) = 0;
     virtual void set_capcode_text(int index, const std::string& text) = 0;
     // Shows the six capcodes of the image in their boxes.

@@ -497,5 +497,77 @@ TEST_F(CliTest, ExitCodes) {
     EXPECT_EQ(run({"--version"}).out, "rv617t-cli 3.81\n");
 }
 
+
+TEST_F(CliTest, EncodeTurnsADumpBackIntoTheTable) {
+    PagerImage t = crafted();
+    t[0x350] = 0x77;            // a byte no setting reads
+    t.set(mm::kAlertTone, 7);   // a code without a list entry of its own
+    save("t.tbl", t);
+    const Result d = run({"dump", path("t.tbl"), "--json"});
+    ASSERT_EQ(d.code, 0) << d.err;
+    std::ofstream(path("t.json")) << d.out;
+    const Result e = run({"encode", path("t.json"), "-o", path("back.tbl")});
+    ASSERT_EQ(e.code, 0) << e.err;
+    EXPECT_EQ(load("back.tbl"), t);
+
+    // A hand-written template: what it leaves out comes from the base table.
+    std::ofstream(path("two.json")) << R"({"fields": {"capcode_record_1": 2000, "baud_code": "2400 bps"}})";
+    ASSERT_EQ(run({"encode", path("two.json"), "-o", path("two.tbl"), "--base", path("t.tbl")}).code, 0);
+    PagerImage expected = t;
+    store_capcode(expected, 0, 2000);
+    expected.set(mm::kBaudCode, 1);
+    EXPECT_EQ(load("two.tbl"), expected);
+    ASSERT_EQ(run({"encode", path("two.json"), "-o", path("plain.tbl")}).code, 0);
+    EXPECT_EQ(load("plain.tbl").get(mm::kContrast), build_defaults().get(mm::kContrast));
+}
+
+TEST_F(CliTest, EncodeRefusesBadInputWithOneLineAndWritesNothing) {
+    const struct {
+        const char* what;
+        const char* json;  // nullptr: no file
+        std::vector<std::string> more;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"malformed", "{\n  \"fields\": {\n    \"contrast\": 4,\n  }\n}\n", {}, 5,
+         "in.json: line 4, column 3: malformed JSON: "},
+        {"unknown setting", R"({"fields": {"contrat": 4}})", {}, 5,
+         "in.json: unknown setting \"contrat\" (did you mean \"contrast\"?)"},
+        {"wrong type", R"({"fields": {"capcode_enable_1": "yes"}})", {}, 5,
+         "in.json: capcode_enable_1: expected true or false"},
+        {"outside limits", R"({"fields": {"contrast": 12}})", {}, 5,
+         "in.json: contrast: 12 is outside 1 to 8"},
+        {"not a choice", R"({"fields": {"alert_tone": "Tone 5"}})", {}, 5,
+         "in.json: alert_tone: \"Tone 5\" is not one of \"Tone 1\", \"Tone 2\", \"Tone 3\", "
+         "\"Tone 4\", \"Vibration\""},
+        {"missing file", nullptr, {}, 5, "in.json: can not be read: no such file"},
+        {"short base", R"({})", {"--base", "short.tbl"}, 5, "short.tbl: holds 1000 bytes, not the 1024 of a table"},
+        {"no output", R"({})", {"-o"}, 2, "-o"},
+    };
+    std::ofstream(path("short.tbl")) << std::string(1000, 'x');
+    for (const auto& c : cases) {
+        std::remove(path("in.json").c_str());
+        if (c.json) std::ofstream(path("in.json")) << c.json;
+        std::vector<std::string> args{"encode", path("in.json")};
+        if (c.more.empty() || c.more[0] != "-o") {
+            args.push_back("-o");
+            args.push_back(path("out.tbl"));
+        }
+        for (std::string m : c.more) args.push_back(m == "short.tbl" ? path(m) : m);
+        std::vector<const char*> argv{"rv617t-cli"};
+        for (const auto& a : args) argv.push_back(a.c_str());
+        std::istringstream in;
+        std::ostringstream out, err;
+        CliEnvironment env{in, out, err, false, {}, {}};
+        EXPECT_EQ(run_cli(static_cast<int>(argv.size()), argv.data(), env), c.code) << c.what;
+        const std::string said = err.str();
+        EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ": " << said;
+        if (c.code == 5) {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+        }
+        EXPECT_FALSE(fs::exists(path("out.tbl"))) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace rv617
