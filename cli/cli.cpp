@@ -1,7 +1,10 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <exception>
+#include <optional>
+#include <iostream>
 #include <ostream>
 
 #include "cli/console.h"
@@ -58,9 +61,59 @@ constexpr const char* kExitCodes =
     "  4  the pager is not an RV-617\n"
     "  5  a file could not be read or written\n";
 
+// The nearest of the known words to a mistyped one (fewest edits).
+std::string nearest(const std::string& word, const std::vector<std::string>& known) {
+    std::string best;
+    std::size_t best_distance = std::string::npos;
+    for (const std::string& k : known) {
+        std::vector<std::size_t> row(k.size() + 1);
+        for (std::size_t j = 0; j <= k.size(); ++j) row[j] = j;
+        for (std::size_t i = 1; i <= word.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= k.size(); ++j) {
+                const std::size_t up = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (word[i - 1] != k[j - 1])});
+                diagonal = up;
+            }
+        }
+        if (row[k.size()] < best_distance) {
+            best_distance = row[k.size()];
+            best = k;
+        }
+    }
+    return best;
+}
+
+// Before the parser sees the words: the first word that is neither an option nor an option's
+// value names the verb. A word that names none gets a suggestion; a value given to --simulate
+// with a space (it takes one only after "=") gets the form it needs.
+std::optional<std::string> verb_problem(CLI::App& app, int argc, const char* const* argv,
+                                        const std::vector<std::string>& verbs) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--") return std::nullopt;
+        if (word.starts_with("-")) {
+            if (word.find('=') != std::string::npos) continue;
+            const CLI::Option* opt = app.get_option_no_throw(word);
+            if (opt && opt->get_type_size() != 0 && opt->get_expected_min() > 0) ++i;  // its value
+            continue;
+        }
+        if (std::find(verbs.begin(), verbs.end(), word) != verbs.end()) return std::nullopt;
+        const std::string before = i > 1 ? argv[i - 1] : "";
+        if (before == "--simulate")
+            return "--simulate takes its file after \"=\": --simulate=" + word + " (\"" + word +
+                   "\" was read as a verb)";
+        return "unknown command '" + word + "'; did you mean '" + nearest(word, verbs) + "'?";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-int run_cli(int argc, const char* const* argv, CliEnvironment& env) {
+namespace {
+
+int run_cli_verbs(int argc, const char* const* argv, CliEnvironment& env) {
     StationOptions options;
     CLI::App app("rv617t-cli, the programmer of the RV-617 POCSAG pager on the command line.",
                  "rv617t-cli");
@@ -71,6 +124,12 @@ int run_cli(int argc, const char* const* argv, CliEnvironment& env) {
     app.fallthrough();
 
     std::vector<std::unique_ptr<Verb>> verbs = all_verbs();
+    std::vector<std::string> names;
+    for (const auto& verb : verbs) names.push_back(verb->name());
+    if (const auto problem = verb_problem(app, argc, argv, names)) {
+        env.err << "rv617t-cli: " << *problem << "\n" << kUsageHint << "\n";
+        return kExitUsage;
+    }
     std::vector<std::pair<CLI::App*, Verb*>> commands;
     for (const auto& verb : verbs) {
         CLI::App* command = app.add_subcommand(verb->name(), verb->summary());
@@ -80,11 +139,17 @@ int run_cli(int argc, const char* const* argv, CliEnvironment& env) {
     }
 
     // CLI11 prints to the process's streams; help, version and errors go to the run's.
-    std::streambuf* out = std::cout.rdbuf(env.out.rdbuf());
-    std::streambuf* err = std::cerr.rdbuf(env.err.rdbuf());
-    const ParseOutcome parsed = parse_command_line(app, argc, argv);
-    std::cout.rdbuf(out);
-    std::cerr.rdbuf(err);
+    struct Redirect {
+        std::ostream& stream;
+        std::streambuf* kept;
+        Redirect(std::ostream& s, std::ostream& to) : stream(s), kept(s.rdbuf(to.rdbuf())) {}
+        ~Redirect() { stream.rdbuf(kept); }
+    };
+    ParseOutcome parsed;
+    {
+        const Redirect out(std::cout, env.out), err(std::cerr, env.err);
+        parsed = parse_command_line(app, argc, argv);
+    }
     if (!parsed.proceed) return parsed.exit_code;
 
     if (env.adjust_options) env.adjust_options(options);
@@ -94,6 +159,18 @@ int run_cli(int argc, const char* const* argv, CliEnvironment& env) {
         return verb->run(session);
     }
     return kExitUsage;
+}
+
+}  // namespace
+
+int run_cli(int argc, const char* const* argv, CliEnvironment& env) {
+    try {
+        return run_cli_verbs(argc, argv, env);
+    } catch (const std::exception& e) {
+        // Whatever a verb meets, it ends with a message and an exit code, never an abort.
+        env.err << "rv617t-cli: " << e.what() << "\n";
+        return kExitFailed;
+    }
 }
 
 }  // namespace rv617

@@ -85,12 +85,21 @@ void Console::note(const std::string& text) {
 bool Console::ask_enter(const std::string& question) {
     end_bar();
     status_.clear();
-    err_ << question << " ";
-    err_.flush();
-    std::string line;
-    const bool answered = static_cast<bool>(std::getline(in_, line));
-    if (!answered) err_ << "\n";
-    return answered;
+    for (;;) {
+        err_ << question << " (q to stop) ";
+        err_.flush();
+        std::string line;
+        if (!std::getline(in_, line)) {
+            err_ << "\n";
+            return false;
+        }
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        while (!line.empty() && line.front() == ' ') line.erase(0, 1);
+        if (line.empty()) return true;
+        if (line == "q" || line == "Q") return false;
+        // Anything else may be a slip of the hand: ask again rather than write a pager.
+        err_ << "Press Enter to write the next pager, or q and Enter to stop.\n";
+    }
 }
 
 }  // namespace rv617

@@ -28,7 +28,8 @@ class Console : public Host, public ProgressView {
 
     // A line of our own on the error stream.
     void note(const std::string& text);
-    // Shows the question, waits for a line on the input; false at its end.
+    // Shows the question and waits for a line on the input: an empty line (Enter) is yes; "q" or
+    // the input's end is no; anything else asks again.
     bool ask_enter(const std::string& question);
     // Ends the progress bar's line, if one is drawn.
     void end_bar();

@@ -7,6 +7,8 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "cli/output.h"
+#include "cli/tables.h"
 #include "settings/report.h"
 #include "image/table_file.h"
 
@@ -35,8 +37,8 @@ class Diff : public Verb {
 
     int run(CliSession& session) override {
         PagerImage a, b;
-        if (!table_open_path(a, session.console(), path_a_) ||
-            !table_open_path(b, session.console(), path_b_))
+        if (!open_table_file(session.console(), path_a_, a, TableUse::Show) ||
+            !open_table_file(session.console(), path_b_, b, TableUse::Show))
             return kExitFileError;
         const ImageDifferences d = diff_images(a, b);
         std::ostream& out = session.env().out;
@@ -50,7 +52,7 @@ class Diff : public Verb {
             doc["bytes"] = nlohmann::ordered_json::array();
             for (const ByteDifference& x : d.bytes)
                 doc["bytes"].push_back({{"address", x.address}, {"a", x.a}, {"b", x.b}});
-            out << doc.dump(2) << "\n";
+            out << json_text(doc) << "\n";
             return kExitOk;
         }
         if (d.empty()) {
@@ -60,8 +62,8 @@ class Diff : public Verb {
         std::size_t width = 0;
         for (const FieldDifference& f : d.fields) width = std::max(width, f.name.size());
         for (const FieldDifference& f : d.fields)
-            out << f.name << std::string(width + 1 - f.name.size(), ' ') << f.text_a << " -> "
-                << f.text_b << "\n";
+            out << f.name << std::string(width + 1 - f.name.size(), ' ') << escaped(f.text_a)
+                << " -> " << escaped(f.text_b) << "\n";
         if (!d.bytes.empty()) {
             out << (d.fields.empty() ? "" : "\n") << "Other bytes that differ:\n";
             for (const ByteDifference& x : d.bytes)

@@ -6,6 +6,8 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "cli/output.h"
+#include "cli/tables.h"
 #include "editors/factory_image.h"
 #include "settings/report.h"
 #include "image/table_file.h"
@@ -26,21 +28,21 @@ class Dump : public Verb {
 
     int run(CliSession& session) override {
         PagerImage image;
-        if (!table_open_path(image, session.console(), path_)) return kExitFileError;
+        if (!open_table_file(session.console(), path_, image, TableUse::Show)) return kExitFileError;
         std::ostream& out = session.env().out;
         if (json_) {
             Json doc;
             doc["file"] = path_;
             const Json settings = dump_json(image, build_defaults());
             for (const auto& [key, value] : settings.items()) doc[key] = value;
-            out << doc.dump(2) << "\n";
+            out << json_text(doc) << "\n";
             return kExitOk;
         }
         const std::vector<ReportField> fields = report_image(image);
         std::size_t width = 0;
         for (const ReportField& f : fields) width = std::max(width, f.name.size());
         for (const ReportField& f : fields)
-            out << f.name << std::string(width + 1 - f.name.size(), ' ') << f.text << "\n";
+            out << f.name << std::string(width + 1 - f.name.size(), ' ') << escaped(f.text) << "\n";
         return kExitOk;
     }
 

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "cli/tables.h"
 #include "instrument/gpib_address.h"
 #include "instrument/test_page_run.h"
 
@@ -27,10 +28,13 @@ class TestPage : public Verb {
     }
 
     int run(CliSession& session) override {
+        PagerImage table;
+        if (!open_table_file(session.console(), path_, table, TableUse::Show))
+            return kExitFileError;
         int code = kExitOk;
         Station* station = session.station(code);
         if (!station) return code;
-        if (!station->open_table(path_)) return kExitFileError;
+        station->use_table(table, path_);
         station->band_of_image();
         const TestPageResult result =
             station->send_test_pages(page_request(station->image(), address_, all_ ? 1 : 0));

@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "cli/tables.h"
 
 namespace rv617 {
 namespace {
@@ -20,10 +21,13 @@ class Verify : public Verb {
     }
 
     int run(CliSession& session) override {
+        PagerImage table;
+        if (!open_table_file(session.console(), path_, table, TableUse::Show))
+            return kExitFileError;
         int code = kExitOk;
         Station* station = session.station(code);
         if (!station) return code;
-        if (!station->open_table(path_)) return kExitFileError;
+        station->use_table(table, path_);
         return exit_code_of(verify_pager(*station, session.console(), !exact_));
     }
 

@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "cli/tables.h"
 #include "editors/capcode.h"
 
 namespace rv617 {
@@ -30,10 +31,13 @@ class Write : public Verb {
     }
 
     int run(CliSession& session) override {
+        PagerImage table;
+        if (!open_table_file(session.console(), path_, table, TableUse::Write))
+            return kExitFileError;
         int code = kExitOk;
         Station* station = session.station(code);
         if (!station) return code;
-        if (!station->open_table(path_)) return kExitFileError;
+        station->use_table(table, path_);
 
         Console& console = session.console();
         ProductionRun run;
@@ -46,10 +50,11 @@ class Write : public Verb {
         run.pager_done = [&](int n) {
             std::string line = "Pager " + std::to_string(n) + " of " + std::to_string(count_) +
                                " written and verified.";
-            if (run.auto_inc1)
+            // The next capcodes only while another pager is to come.
+            if (run.auto_inc1 && n < count_)
                 line +=
                     " Next 1st capcode: " + capcode_text(capcode_value(station->image(), 0)) + ".";
-            if (run.auto_inc2)
+            if (run.auto_inc2 && n < count_)
                 line +=
                     " Next 2nd capcode: " + capcode_text(capcode_value(station->image(), 1)) + ".";
             console.note(line);

@@ -84,6 +84,12 @@ bool Station::open_table(const std::string& path) {
     return true;
 }
 
+void Station::use_table(const PagerImage& table, const std::string& path) {
+    image_ = table;
+    state_.table_path = path;
+    normalise(image_, state_);
+}
+
 bool Station::open_chosen_table(FileChooser& files) {
     if (!table_open(state_, image_, host_, files)) return false;
     normalise(image_, state_);

@@ -75,6 +75,8 @@ class Station {
     bool open_table(const std::string& path);
     // File, Open: the table the operator chooses, as open_table.
     bool open_chosen_table(FileChooser& files);
+    // A table already read (the command line checks its files its own way), as open_table.
+    void use_table(const PagerImage& table, const std::string& path);
     bool save_table(const std::string& path);
     // After the image was replaced by a read or an open: the band its frequency names, with
     // pll_mult set to match (see band_from_stored_frequency).

@@ -192,8 +192,10 @@ TEST_F(CliTest, ProductionRunCountsTheFirstCapcodeUp) {
          (at = w.err.find("Insert the next pager and press Enter", at)) != std::string::npos; ++at)
         ++asked;
     EXPECT_EQ(asked, 2u);
-    EXPECT_NE(w.err.find("Pager 3 of 3 written and verified. Next 1st capcode: 0001003."),
+    EXPECT_NE(w.err.find("Pager 2 of 3 written and verified. Next 1st capcode: 0001002."),
               std::string::npos);
+    // After the last pager there is no next one to name.
+    EXPECT_NE(w.err.find("Pager 3 of 3 written and verified.\n"), std::string::npos) << w.err;
     EXPECT_EQ(load("t.tbl"), crafted());  // the table itself is left as it was
 }
 
@@ -453,12 +455,12 @@ TEST_F(CliTest, ExitCodes) {
          false,
          4,
          "This pager is not RV-617 !\n\nIt is XY999"},
-        {"missing table", {"dump", path("none.tbl")}, false, 5, "This file is not exit!"},
+        {"missing table", {"dump", path("none.tbl")}, false, 5, "none.tbl: no such file"},
         {"missing table to write",
          {"write", path("none.tbl"), sim},
          false,
          5,
-         "This file is not exit!"},
+         "none.tbl: no such file (check its name"},
         {"unwritable output",
          {"read", "-o", path("no/such/dir/r.tbl"), sim},
          false,
@@ -497,6 +499,82 @@ TEST_F(CliTest, ExitCodes) {
     EXPECT_EQ(run({"--version"}).out, "rv617t-cli 3.81\n");
 }
 
+
+TEST_F(CliTest, ShellUsersGetTheWordsTheyNeed) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"wirte", "t.tbl"}, "unknown command 'wirte'; did you mean 'write'?"},
+        {{"--port", "0x378", "dmup", "t.tbl"}, "unknown command 'dmup'; did you mean 'dump'?"},
+        {{"--simulate", "pager.bin", "read", "-o", "x.tbl"},
+         "--simulate takes its file after \"=\": --simulate=pager.bin"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"rv617t-cli"};
+        for (const auto& a : c.args) argv.push_back(a.c_str());
+        std::istringstream in;
+        std::ostringstream out, err;
+        CliEnvironment env{in, out, err, false, {}, {}};
+        EXPECT_EQ(run_cli(static_cast<int>(argv.size()), argv.data(), env), 2) << c.message;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+
+    // Whatever goes wrong inside a verb ends with a message and an exit code.
+    prepare = [](Station&) { throw std::runtime_error("the board's driver went away"); };
+    const Result thrown = run({"detect", simulate()});
+    EXPECT_EQ(thrown.code, 1);
+    EXPECT_EQ(thrown.err, "rv617t-cli: the board's driver went away\n");
+}
+
+TEST_F(CliTest, OutputStaysOneSettingALineAndValidJson) {
+    PagerImage t = crafted();
+    ASSERT_EQ(store_prompt(t, 9, "A\nB"), PromptStore::Stored);
+    const std::string odd = path("lat\xE9.tbl");  // a name that is not UTF-8
+    ASSERT_EQ(write_table_file(odd, t), "");
+    const Result text = run({"dump", odd});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_NE(text.out.find("\"A\\x0AB\"\n"), std::string::npos) << text.out;
+    const Result json = run({"dump", odd, "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc.at("file"), path("lat\uFFFD.tbl"));
+    EXPECT_EQ(doc.at("fields").at("prompt_9"), "A\nB");
+    save("b.tbl", crafted());
+    EXPECT_EQ(run({"diff", odd, path("b.tbl"), "--json"}).code, 0);
+}
+
+TEST_F(CliTest, TheProductionPromptTakesEnterAndStopsOnQ) {
+    save("t.tbl", crafted());
+    std::istringstream answers("yes\n\nq\n");
+    const Result w = run({"write", path("t.tbl"), "--count", "5", simulate()}, &answers);
+    EXPECT_EQ(w.code, 1);
+    EXPECT_NE(w.err.find("Press Enter to write the next pager, or q and Enter to stop."),
+              std::string::npos) << w.err;
+    EXPECT_NE(w.err.find("2 of 5 pagers written."), std::string::npos) << w.err;
+}
+
+TEST_F(CliTest, OnlyAWholeTableGoesIntoAPager) {
+    PagerImage t = crafted();
+    save("t.tbl", t);
+    std::ofstream(path("short.tbl"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(t.bytes().data()), 1000);
+    const PagerImage before = pager_now();
+    const Result w = run({"write", path("short.tbl"), simulate()});
+    EXPECT_EQ(w.code, 5);
+    EXPECT_NE(w.err.find("short.tbl: holds 1000 bytes, not the 1024 of a table; nothing was written"),
+              std::string::npos) << w.err;
+    PagerImage foreign = t;
+    std::ranges::copy(std::string("XY999"), foreign.region(mm::kIdModel).begin());
+    save("foreign.tbl", foreign);
+    const Result f = run({"write", path("foreign.tbl"), simulate()});
+    EXPECT_EQ(f.code, 5);
+    EXPECT_NE(f.err.find("foreign.tbl: not a table of an RV-617 (its model bytes hold \"XY999\""),
+              std::string::npos) << f.err;
+    EXPECT_EQ(pager_now(), before);
+    // Dump still shows a short table, with the window's warning.
+    EXPECT_EQ(run({"dump", path("short.tbl")}).code, 0);
+}
 
 TEST_F(CliTest, EncodeTurnsADumpBackIntoTheTable) {
     PagerImage t = crafted();
