@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "common/clock.h"
 #include "common/host.h"
 #include "common/program_state.h"
 #include "editors/frequency_editor.h"
@@ -18,6 +17,7 @@
 #include "instrument/instrument_backend.h"
 #include "instrument/test_page_run.h"
 #include "link/backend.h"
+#include "common/clock.h"
 #include "link/link.h"
 #include "station/options.h"
 #include "station/records.h"
