@@ -275,24 +275,23 @@ void Records::pager_read(const PagerImage& as_read) {
 
 Records::Appended Records::append_line(const std::string& line) {
     Appended out;
-    out.problem = append_line(line, out);
-    return out;
-}
-
-std::string Records::append_line(const std::string& line, Appended& out) {
-    if (dir_.empty()) return "no data folder (neither XDG_DATA_HOME nor HOME is set)";
+    auto refused = [&out](std::string problem) {
+        out.problem = std::move(problem);
+        return out;
+    };
+    if (dir_.empty()) return refused("no data folder (neither XDG_DATA_HOME nor HOME is set)");
     Opened folder = open_folder(dir_, true);
-    if (!folder.fd) return folder.problem;
+    if (!folder.fd) return refused(folder.problem);
     check_mode(dir_, folder.mode);
     Opened file = open_file_at(folder.fd.get(), kLogName, log_path(), O_RDWR | O_APPEND | O_CREAT);
-    if (!file.fd) return file.problem;
+    if (!file.fd) return refused(file.problem);
     check_mode(log_path(), file.mode);
     const int fd = file.fd.get();
     // One program appending at a time, so that the length taken below is where this line goes.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return log_path() + ": " + std::strerror(errno);
+    if (::fstat(fd, &st) != 0) return refused(log_path() + ": " + std::strerror(errno));
     const std::string before =
         st.st_size == 0 ? csv_line(production_log_header()) : end_of_cut_line(fd, st.st_size);
     int err = write_all(write_call_, fd, before + line);
@@ -301,16 +300,16 @@ std::string Records::append_line(const std::string& line, Appended& out) {
         // A line cut short by a full disk must not stay as a row: the log goes back to what it
         // was. Should even that fail, the next line ends the cut one, and `log` shows it cut.
         if (::ftruncate(fd, st.st_size) != 0)
-            return log_path() + ": " + std::strerror(err) + "; the line written in part stays (" +
-                   std::strerror(errno) + ")";
+            return refused(log_path() + ": " + std::strerror(err) +
+                           "; the line written in part stays (" + std::strerror(errno) + ")");
         ::fsync(fd);
-        return log_path() + ": " + std::strerror(err);
+        return refused(log_path() + ": " + std::strerror(err));
     }
     if (st.st_size == 0) ::fsync(folder.fd.get());  // the new log's name is on the disk too
     out.device = st.st_dev;
     out.inode = st.st_ino;
     out.start = st.st_size + static_cast<off_t>(before.size());
-    return {};
+    return out;
 }
 
 bool Records::finish_line(const OpenLine& open, const std::string& outcome) {

@@ -76,7 +76,6 @@ class Records : public OperationLog {
     };
     // Appends line to the log as a whole line or not at all.
     Appended append_line(const std::string& line);
-    std::string append_line(const std::string& line, Appended& out);
     // Puts outcome into the open line's field; false when that line is no longer there as it was
     // written.
     bool finish_line(const OpenLine& open, const std::string& outcome);
