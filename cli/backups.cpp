@@ -20,7 +20,13 @@ class Backups : public Verb {
     int run(CliSession& session) override {
         const Records records(session.options().records_dir.value_or(default_records_dir()),
                               session.console(), false);
-        const std::vector<std::string> names = records.backups();
+        std::string error;
+        const std::vector<std::string> names = records.backups(&error);
+        if (!error.empty()) {
+            session.console().note("The backups [" + records.backups_dir() +
+                                   "] can not be listed: " + error);
+            return kExitFileError;
+        }
         if (names.empty()) {
             session.console().note("No backups in " + records.backups_dir() + ".");
             return kExitOk;

@@ -11,19 +11,30 @@
 namespace rv617 {
 namespace {
 
-// The columns shown, from the log's own: a disabled capcode in parentheses.
+constexpr const char* kCutOff = "(line cut off)";
+
+// The columns shown, placed by the log's own column table: a disabled capcode in parentheses, a
+// line cut short (a crash while it was written) said to be so.
 std::vector<std::string> shown_row(const LogRow& row) {
     auto at = [&row](std::size_t i) { return i < row.size() ? row[i] : std::string(); };
-    constexpr std::size_t capcodes = mm::kCapcodes;
-    std::vector<std::string> out{at(0)};
-    for (std::size_t i = 0; i < capcodes; ++i) {
-        const std::string cap = at(1 + 2 * i);
-        out.push_back(at(2 + 2 * i) == "0" ? "(" + cap + ")" : cap);
+    using C = LogColumns;
+    std::vector<std::string> out{at(C::kTime)};
+    for (int i = 0; i < mm::kCapcodes; ++i) {
+        const std::string cap = at(C::capcode(i));
+        out.push_back(at(C::enabled(i)) == "0" ? "(" + cap + ")" : cap);
     }
-    // The columns after the capcodes, then whatever a line holds beyond the header's.
-    const std::size_t columns = std::max(production_log_header().size(), row.size());
-    for (std::size_t i = 1 + 2 * capcodes; i < columns; ++i) out.push_back(at(i));
+    for (std::size_t i : {C::kFrequency, C::kBaud, C::kTable}) out.push_back(at(i));
+    out.push_back(row.size() < C::kCount ? kCutOff : at(C::kOutcome));
+    // Whatever a line holds beyond the columns.
+    for (std::size_t i = C::kCount; i < row.size(); ++i) out.push_back(row[i]);
     return out;
+}
+
+std::vector<std::string> titles() {
+    std::vector<std::string> head;
+    for (const LogColumn& c : production_log_columns())
+        if (!c.title.empty()) head.push_back(c.title);
+    return head;
 }
 
 class Log : public Verb {
@@ -37,37 +48,54 @@ class Log : public Verb {
     int run(CliSession& session) override {
         const Records records(session.options().records_dir.value_or(default_records_dir()),
                               session.console(), false);
-        std::string error;
-        const std::vector<LogRow> rows = records.log(&error);
-        if (!error.empty()) {
-            session.console().note("The production log [" + records.log_path() +
-                                   "] can not be read: " + error);
-            return kExitFileError;
-        }
-        if (rows.empty()) {
-            session.console().note("No pager has been written yet (the log is " +
-                                   records.log_path() + ").");
-            return kExitOk;
-        }
-        std::vector<std::string> head{"Time"};
-        for (int i = 1; i <= mm::kCapcodes; ++i) head.push_back("Capcode " + std::to_string(i));
-        for (const char* c : {"MHz", "Baud", "Table", "Outcome"}) head.push_back(c);
-        std::vector<std::vector<std::string>> table{head};
-        for (const LogRow& row : rows) table.push_back(shown_row(row));
+        // The log is read twice, as it lies on the disk, never whole into memory: once for the
+        // widths of the columns, once to print. Lines added between the two wait for the next run.
         std::vector<std::size_t> width;
-        for (const auto& row : table)
+        auto measure = [&width](const std::vector<std::string>& row) {
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (width.size() <= i) width.push_back(0);
                 width[i] = std::max(width[i], row[i].size());
             }
+        };
+        measure(titles());
+        std::size_t rows = 0;
+        std::string error;
+        if (!records.read_log(
+                [&](LogRow&& row) {
+                    measure(shown_row(row));
+                    ++rows;
+                },
+                &error)) {
+            session.console().note("The production log [" + records.log_path() +
+                                   "] can not be read: " + error);
+            return kExitFileError;
+        }
+        if (rows == 0) {
+            session.console().note("No pager has been written yet (the log is " +
+                                   records.log_path() + ").");
+            return kExitOk;
+        }
         std::ostream& out = session.env().out;
-        for (const auto& row : table) {
+        auto print = [&out, &width](const std::vector<std::string>& row) {
             std::string line;
             for (std::size_t i = 0; i < row.size(); ++i) {
                 line += row[i];
-                if (i + 1 < row.size()) line += std::string(width[i] + 2 - row[i].size(), ' ');
+                const std::size_t w = i < width.size() ? width[i] : 0;
+                if (i + 1 < row.size())
+                    line += std::string(std::max(w, row[i].size()) + 2 - row[i].size(), ' ');
             }
             out << line << "\n";
+        };
+        print(titles());
+        std::size_t printed = 0;
+        if (!records.read_log(
+                [&](LogRow&& row) {
+                    if (printed++ < rows) print(shown_row(row));
+                },
+                &error)) {
+            session.console().note("The production log [" + records.log_path() +
+                                   "] can not be read: " + error);
+            return kExitFileError;
         }
         return kExitOk;
     }

@@ -85,8 +85,7 @@ void remove_stale_temporaries(const std::string& dir, const std::string& name) {
 int write_all(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -105,8 +104,7 @@ void sync_folder(const std::string& dir) {
 }
 
 // The whole content in place: the file keeps its inode, links, owner and mode.
-std::string write_in_place(const std::string& target, std::span<const std::uint8_t> bytes,
-                           bool flush) {
+std::string write_in_place(const std::string& target, const ContentWriter& write, bool flush) {
     const int fd =
         ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return errno_text(errno);
@@ -115,8 +113,10 @@ std::string write_in_place(const std::string& target, std::span<const std::uint8
         ::close(fd);
         return kNotRegular;
     }
-    int err = write_all(fd, bytes);
-    if (!err && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+    int err = write(fd);
+    const off_t end = err ? 0 : ::lseek(fd, 0, SEEK_CUR);
+    if (!err && end < 0) err = errno;
+    if (!err && ::ftruncate(fd, end) != 0) err = errno;
     if (!err && flush && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
     return err ? errno_text(err) : std::string();
@@ -178,9 +178,8 @@ bool name_unnamed(Temporary& t, const std::string& dir, const std::string& name,
 
 enum class Replaced { Done, Failed, KeepsNoOwner, NoUnnamed };
 
-Replaced replace(const std::string& target, const struct stat* old,
-                 std::span<const std::uint8_t> bytes, const AtomicWriteOptions& options,
-                 bool unnamed, std::string& error) {
+Replaced replace(const std::string& target, const struct stat* old, const ContentWriter& write,
+                 const AtomicWriteOptions& options, bool unnamed, std::string& error) {
     const std::string dir = folder_of(target);
     const std::string name = fs::path(target).filename().string();
     remove_stale_temporaries(dir, name);
@@ -200,7 +199,7 @@ Replaced replace(const std::string& target, const struct stat* old,
         // After the owner: a change of owner clears the set-id bits.
         ::fchmod(t.fd, old->st_mode & 07777);
     }
-    int err = write_all(t.fd, bytes);
+    int err = write(t.fd);
     if (!err && options.flush && ::fsync(t.fd) != 0) err = errno;
     if (err) {
         discard(t);
@@ -262,21 +261,27 @@ std::string write_problem(const std::string& path) {
 
 std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                   const AtomicWriteOptions& options) {
+    return write_file_atomically(
+        path, [bytes](int fd) { return write_all(fd, bytes); }, options);
+}
+
+std::string write_file_atomically(const std::string& path, const ContentWriter& write,
+                                  const AtomicWriteOptions& options) {
     std::string problem = write_problem(path);
     if (!problem.empty()) return problem;
     const std::string target = write_target(path);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && (st.st_nlink > 1 || !may(folder_of(target), W_OK | X_OK))) {
-        return write_in_place(target, bytes, options.flush);
+        return write_in_place(target, write, options.flush);
     }
     std::string error;
     Replaced r =
-        replace(target, exists ? &st : nullptr, bytes, options, options.unnamed_temporary, error);
+        replace(target, exists ? &st : nullptr, write, options, options.unnamed_temporary, error);
     if (r == Replaced::NoUnnamed) {
-        r = replace(target, exists ? &st : nullptr, bytes, options, false, error);
+        r = replace(target, exists ? &st : nullptr, write, options, false, error);
     }
-    if (r == Replaced::KeepsNoOwner) return write_in_place(target, bytes, options.flush);
+    if (r == Replaced::KeepsNoOwner) return write_in_place(target, write, options.flush);
     return r == Replaced::Done ? std::string() : error;
 }
 

@@ -42,4 +42,11 @@ std::string write_problem(const std::string& path);
 std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                   const AtomicWriteOptions& options = {});
 
+// Writes a file's whole content into fd, from its start, with write(2); 0 or the errno of the
+// failure.
+using ContentWriter = std::function<int(int fd)>;
+// The same for content too large to hold in memory, produced by write.
+std::string write_file_atomically(const std::string& path, const ContentWriter& write,
+                                  const AtomicWriteOptions& options = {});
+
 }  // namespace rv617

@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "common/regular_file.h"
 #include "instrument/pocsag_signal.h"
+#include "instrument/quoted_excerpt.h"
 
 namespace rv617 {
 
@@ -15,11 +15,32 @@ namespace {
 constexpr const char* kDefaultInterface = "gpib0";
 constexpr int kMinSampleRate = 22050;
 constexpr int kMaxSampleRate = 100000000;
+// A configuration is a few hundred bytes; a larger file is read in a second go.
+constexpr std::size_t kReadAtOnce = 64 * 1024;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
+}
+
+// The line without its comment: a ";" or "#" that starts the line or follows a space or tab
+// begins one ("backend = sim   ; the simulated generator"); inside a word ("host=a#1") it is
+// part of the value.
+std::string_view without_comment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if ((line[i] == ';' || line[i] == '#') &&
+            (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+            return line.substr(0, i);
+    return line;
+}
+
+std::string quoted(std::string_view s) {
+    return quoted_excerpt(s);
+}
+
+std::string section_name(const std::string& name) {
+    return "[" + excerpt(name) + "]";
 }
 
 std::optional<int> number(std::string_view s, int min, int max) {
@@ -58,17 +79,16 @@ class Parser {
         int line = 0;
         while (std::getline(in, raw)) {
             ++line;
-            std::string_view s = trim(raw);
-            if (s.empty() || s.front() == ';' || s.front() == '#') continue;
+            std::string_view s = trim(without_comment(raw));
+            if (s.empty()) continue;
             if (s.front() == '[') {
                 section(line, s);
                 continue;
             }
             const auto eq = s.find('=');
             if (eq == std::string_view::npos)
-                fail(line,
-                     "expected \"[name]\" or \"key = value\", found \"" + std::string(s) + "\"");
-            if (!current_) fail(line, "\"" + std::string(s) + "\" comes before any [section]");
+                fail(line, "expected \"[name]\" or \"key = value\", found " + quoted(s));
+            if (!current_) fail(line, quoted(s) + " comes before any [section]");
             value(line, std::string(trim(s.substr(0, eq))), trim(s.substr(eq + 1)));
         }
         finish_section();
@@ -81,7 +101,7 @@ class Parser {
         const std::string name(trim(s.substr(1, s.size() - 2)));
         if (name.empty()) fail(line, "empty section name");
         finish_section();
-        if (config_.count(name)) fail(line, "section [" + name + "] appears twice");
+        if (config_.count(name)) fail(line, "section " + section_name(name) + " appears twice");
         current_ = name;
         section_line_ = line;
         has_backend_ = false;
@@ -90,12 +110,12 @@ class Parser {
 
     void value(int line, const std::string& key, std::string_view v) {
         InterfaceConfig& c = config_[*current_];
-        if (v.empty()) fail(line, "\"" + key + "\" has no value");
+        if (v.empty()) fail(line, quoted(key) + " has no value");
         if (key == "backend") {
             const auto kind = kind_of(v);
             if (!kind)
-                fail(line, "unknown backend \"" + std::string(v) +
-                               "\" (linux-gpib, vxi11, prologix-lan, prologix-usb, sim or pocsag)");
+                fail(line, "unknown backend " + quoted(v) +
+                               " (linux-gpib, vxi11, prologix-lan, prologix-usb, sim or pocsag)");
             c.kind = *kind;
             has_backend_ = true;
         } else if (key == "board") {
@@ -119,7 +139,7 @@ class Parser {
             if (!n) fail(line, "sample-rate must be a number from 22050 to 100000000");
             c.sample_rate = *n;
         } else {
-            fail(line, "unknown key \"" + key + "\"");
+            fail(line, "unknown key " + quoted(key));
         }
     }
 
@@ -127,7 +147,7 @@ class Parser {
         if (!current_) return;
         const InterfaceConfig& c = config_[*current_];
         using K = InterfaceConfig::Kind;
-        const std::string where = "[" + *current_ + "]";
+        const std::string where = section_name(*current_);
         if (!has_backend_) fail(section_line_, where + " names no backend");
         if ((c.kind == K::Vxi11 || c.kind == K::PrologixLan) && c.host.empty())
             fail(section_line_, where + " needs a host");
@@ -165,23 +185,28 @@ std::string default_instrument_config_path() {
 }
 
 InterfaceConfig choose_interface(const std::string& path, const std::string& name) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) {
+    // Only a path that is not there counts as no file: a folder or a device in its place is
+    // named with the reason, not taken for a missing configuration.
+    FileRead f = path.empty() ? FileRead{FileRead::Status::Missing, {}, 0, {}}
+                              : read_regular_file(path, kReadAtOnce);
+    if (f.status == FileRead::Status::Ok && f.size > f.bytes.size())
+        f = read_regular_file(path, static_cast<std::size_t>(f.size));
+    if (f.status == FileRead::Status::Missing) {
         if (name.empty()) return InterfaceConfig{};
-        throw InstrumentConfigError("No instrument \"" + name + "\": the configuration file " +
+        throw InstrumentConfigError("No instrument " + quoted(name) + ": the configuration file " +
                                     (path.empty() ? std::string("has no location") : path) +
                                     " does not exist");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InstrumentConfigError("Cannot read the instrument configuration " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const InstrumentConfig config = parse_instrument_config(text.str(), path);
+    if (f.status == FileRead::Status::Unreadable)
+        throw InstrumentConfigError("Cannot read the instrument configuration " + path + ": " +
+                                    f.reason);
+    const InstrumentConfig config = parse_instrument_config(
+        std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()), path);
     const std::string wanted = name.empty() ? kDefaultInterface : name;
     const auto it = config.find(wanted);
     if (it != config.end()) return it->second;
     if (name.empty()) return InterfaceConfig{};
-    throw InstrumentConfigError(path + " has no section [" + name + "]");
+    throw InstrumentConfigError(path + " has no section " + section_name(name));
 }
 
 }  // namespace rv617

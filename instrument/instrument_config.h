@@ -42,8 +42,10 @@ class InstrumentConfigError : public std::runtime_error {
 
 using InstrumentConfig = std::map<std::string, InterfaceConfig>;
 
-// Reads the text of a configuration file; file_name goes into the messages. Throws
-// InstrumentConfigError for a malformed line, an unknown backend or key, a missing or bad value.
+// Reads the text of a configuration file; file_name goes into the messages. A ";" or "#" at the
+// start of a line or after a space or tab begins a comment. Throws InstrumentConfigError for a
+// malformed line, an unknown backend or key, a missing or bad value (input quoted in the message
+// is cut after 60 characters).
 InstrumentConfig parse_instrument_config(std::string_view text, const std::string& file_name);
 
 // Where the file lives: $XDG_CONFIG_HOME/rv617t/instruments.ini, or
@@ -55,7 +57,7 @@ std::string default_instrument_config_path();
 
 // The interface a run uses: the section `name` (or "gpib0" when name is empty) of the file at
 // path. With no file and no name: linux-gpib board 0. Throws InstrumentConfigError when the file
-// cannot be read or parsed, or has no such section.
+// cannot be read (a folder or a device in its place included) or parsed, or has no such section.
 InterfaceConfig choose_interface(const std::string& path, const std::string& name);
 
 }  // namespace rv617

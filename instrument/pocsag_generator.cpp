@@ -1,17 +1,22 @@
 #include "instrument/pocsag_generator.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "instrument/gpib_address.h"
 #include "instrument/page_commands.h"
 #include "instrument/test_page_run.h"
@@ -225,8 +230,13 @@ PocsagGenerator::PocsagGenerator(std::string file, int iq_rate)
               return *format;
           }(),
           iq_rate) {
-    if (!std::ofstream(file, std::ios::app))
-        throw std::runtime_error("Cannot write the signal file " + file);
+    // Made at once (never emptied: the first page replaces it whole), so that a file the run
+    // cannot write is refused before anything is sent.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw std::runtime_error("Cannot write the signal file " + file + ": " +
+                                 std::strerror(errno));
+    ::close(fd);
 }
 
 int PocsagGenerator::fail(IoErrorCode code, std::string text, int result) {
@@ -482,6 +492,14 @@ std::optional<std::string> PocsagGenerator::render() {
     for (int i = 0; i < s.trigger_count; ++i) bits.insert(bits.end(), one.begin(), one.end());
     r.start_s = signal_.append(bits, {s.rate, s.inverted, s.deviation_hz}, kPagePauseMs);
     pages_.push_back(r);
+    try {
+        write_sidecar();
+    } catch (const std::runtime_error&) {
+        // The page is in both files or in neither.
+        pages_.pop_back();
+        signal_.undo_last();
+        throw;
+    }
 
     std::ostringstream note;
     note << "page " << pages_.size() << ": " << r.frequency_hz << " Hz, capcode " << r.page.capcode
@@ -493,7 +511,6 @@ std::optional<std::string> PocsagGenerator::render() {
     if (signal_.format() != pocsag::SignalFormat::Wav) note << ", carrier at 0 Hz offset";
     note << ")";
     notes_.push_back(note.str());
-    write_sidecar();
     return std::nullopt;
 }
 
@@ -523,10 +540,17 @@ void PocsagGenerator::write_sidecar() {
         if (p.transmissions > 1) out << ", " << p.transmissions << " transmissions";
         out << "\n";
     }
-    std::ofstream file(sidecar_path(), std::ios::binary | std::ios::trunc);
-    file << out.str();
-    file.flush();
-    if (!file) throw std::runtime_error("Cannot write " + sidecar_path());
+    const std::string text = out.str();
+    AtomicWriteOptions options;
+    options.flush = false;  // as the signal beside it
+    const std::string problem =
+        write_file_atomically(sidecar_path(),
+                              std::span<const std::uint8_t>(
+                                  reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                              options);
+    if (!problem.empty())
+        throw std::runtime_error("Cannot write the page list: " + problem + " (" + sidecar_path() +
+                                 ")");
 }
 
 }  // namespace rv617

@@ -1,11 +1,17 @@
 #include "instrument/pocsag_signal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
+
+#include "common/atomic_file.h"
 
 namespace rv617::pocsag {
 
@@ -13,6 +19,26 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 1 << 16;
 constexpr int kIqAmplitude = 127;
+constexpr std::uint64_t kWavHeaderBytes = 44;
+
+// 0, or the errno of the write that failed.
+int write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int pwrite_all(int fd, const std::string& bytes, off_t at) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+    if (n < 0) return errno;
+    return static_cast<std::size_t>(n) == bytes.size() ? 0 : EIO;
+}
 
 void put_le(std::string& s, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -74,12 +100,21 @@ SignalFile::SignalFile(std::string path, SignalFormat format, int iq_rate)
     if (rate_ <= 0) throw std::invalid_argument("sample rate must be positive");
 }
 
-void SignalFile::write_samples(std::ofstream& out, const std::vector<bool>& bits,
-                               const Modulation& m, std::uint64_t lead) {
+std::uint64_t SignalFile::file_bytes(std::uint64_t samples) const {
+    return (format_ == SignalFormat::Wav ? kWavHeaderBytes : 0) + 2 * samples;
+}
+
+void SignalFile::fail(const std::string& reason) const {
+    // The reason before the path: the generator's error text reaches the operator cut to 60
+    // characters.
+    throw std::runtime_error("Cannot write the signal file: " + reason + " (" + path_ + ")");
+}
+
+int SignalFile::write_samples(int fd, const std::vector<bool>& bits, const Modulation& m,
+                              std::uint64_t lead, std::uint64_t total) {
     const std::uint64_t rate = static_cast<std::uint64_t>(rate_);
     const std::uint64_t baud = static_cast<std::uint64_t>(m.baud);
     const std::uint64_t body = (bits.size() * rate + baud - 1) / baud;
-    const std::uint64_t total = lead + body + ms_samples(kEdgeSilenceMs, rate_);
     const double step = 2.0 * std::numbers::pi * m.deviation_hz / rate_;
     std::string chunk;
     chunk.reserve(kChunkBytes + 4);
@@ -112,12 +147,11 @@ void SignalFile::write_samples(std::ofstream& out, const std::vector<bool>& bits
             }
         }
         if (chunk.size() >= kChunkBytes) {
-            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            if (const int err = write_all(fd, chunk)) return err;
             chunk.clear();
         }
     }
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    samples_ += total;
+    return write_all(fd, chunk);
 }
 
 double SignalFile::append(const std::vector<bool>& bits, const Modulation& m, int gap_ms) {
@@ -125,23 +159,70 @@ double SignalFile::append(const std::vector<bool>& bits, const Modulation& m, in
     const bool first = samples_ == 0;
     const std::uint64_t lead = first ? ms_samples(kEdgeSilenceMs, rate_)
                                      : ms_samples(std::max(0, gap_ms - kEdgeSilenceMs), rate_);
+    const std::uint64_t rate = static_cast<std::uint64_t>(rate_);
+    const std::uint64_t baud = static_cast<std::uint64_t>(m.baud);
+    const std::uint64_t total =
+        lead + (bits.size() * rate + baud - 1) / baud + ms_samples(kEdgeSilenceMs, rate_);
     const double start = static_cast<double>(samples_ + lead) / rate_;
-    std::ofstream out;
+    samples_before_ = samples_;
+    phase_before_ = phase_;
+
     if (first) {
-        out.open(path_, std::ios::binary | std::ios::trunc);
-        if (out && format_ == SignalFormat::Wav) out << wav_header(0, rate_);
-    } else {
-        out.open(path_, std::ios::binary | std::ios::in | std::ios::out | std::ios::ate);
+        // A file of its own, with its header's sample count known from the start.
+        AtomicWriteOptions options;
+        options.flush = false;  // a test signal, made again by the next run
+        const std::string problem = write_file_atomically(
+            path_,
+            [&](int fd) {
+                phase_ = phase_before_;  // a second try starts over
+                if (format_ == SignalFormat::Wav)
+                    if (const int err = write_all(fd, wav_header(total, rate_))) return err;
+                return write_samples(fd, bits, m, lead, total);
+            },
+            options);
+        if (!problem.empty()) {
+            phase_ = phase_before_;
+            fail(problem);
+        }
+        samples_ = total;
+        return start;
     }
-    if (!out) throw std::runtime_error("Cannot write " + path_);
-    write_samples(out, bits, m, lead);
-    if (format_ == SignalFormat::Wav) {
-        out.seekp(0);
-        out << wav_header(samples_, rate_);
+
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) fail(std::strerror(errno));
+    const off_t before = static_cast<off_t>(file_bytes(samples_));
+    int err = ::lseek(fd, before, SEEK_SET) < 0 ? errno : 0;
+    if (!err) err = write_samples(fd, bits, m, lead, total);
+    // The header counts the new samples once they are all there.
+    if (!err && format_ == SignalFormat::Wav)
+        err = pwrite_all(fd, wav_header(samples_ + total, rate_), 0);
+    if (err) {
+        // Back to the last whole page.
+        if (::ftruncate(fd, before) == 0 && format_ == SignalFormat::Wav)
+            pwrite_all(fd, wav_header(samples_, rate_), 0);
+        ::close(fd);
+        phase_ = phase_before_;
+        fail(std::strerror(err));
     }
-    out.flush();
-    if (!out) throw std::runtime_error("Cannot write " + path_);
+    if (::close(fd) != 0) fail(std::strerror(errno));
+    samples_ += total;
     return start;
+}
+
+void SignalFile::undo_last() {
+    if (samples_before_ == 0) {
+        ::unlink(path_.c_str());
+    } else {
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            if (::ftruncate(fd, static_cast<off_t>(file_bytes(samples_before_))) == 0 &&
+                format_ == SignalFormat::Wav)
+                pwrite_all(fd, wav_header(samples_before_, rate_), 0);
+            ::close(fd);
+        }
+    }
+    samples_ = samples_before_;
+    phase_ = phase_before_;
 }
 
 }  // namespace rv617::pocsag

@@ -32,7 +32,10 @@ struct Modulation {
     double deviation_hz = 4500.0;
 };
 
-// A signal file being written. The first page starts the file afresh.
+// A signal file being written. The first page starts the file afresh: it is written under a
+// temporary name and takes the file's name when complete, so a failed one leaves the file of an
+// earlier run as it was. Later pages are appended; one that cannot be written whole is taken
+// back out, so the file always ends with a whole page.
 class SignalFile {
   public:
     // iq_rate: samples per second of an IQ file (the .wav runs at 22050 Hz).
@@ -40,9 +43,11 @@ class SignalFile {
 
     // Appends one transmission: before the first page 0.5 s of silence, before a later one
     // `gap_ms` of silence counted from the end of the previous transmission; after it 0.5 s of
-    // silence. Returns the second at which its first bit starts. Throws std::runtime_error when
-    // the file cannot be written.
+    // silence. Returns the second at which its first bit starts. Throws std::runtime_error,
+    // naming the file and the reason, when the file cannot be written.
     double append(const std::vector<bool>& bits, const Modulation& modulation, int gap_ms);
+    // Takes the last append back out of the file (the first page's file is removed).
+    void undo_last();
 
     SignalFormat format() const { return format_; }
     int sample_rate() const { return rate_; }
@@ -50,14 +55,21 @@ class SignalFile {
     std::uint64_t samples() const { return samples_; }
 
   private:
-    void write_samples(std::ofstream& out, const std::vector<bool>& bits, const Modulation& m,
-                       std::uint64_t lead);
+    // The samples of one transmission after `lead` samples of silence, written to fd at its
+    // position; 0 or the errno of the failure.
+    int write_samples(int fd, const std::vector<bool>& bits, const Modulation& m,
+                      std::uint64_t lead, std::uint64_t total);
+    std::uint64_t file_bytes(std::uint64_t samples) const;
+    [[noreturn]] void fail(const std::string& reason) const;
 
     std::string path_;
     SignalFormat format_;
     int rate_;
     std::uint64_t samples_ = 0;
     double phase_ = 0.0;
+    // What the file was before the last append.
+    std::uint64_t samples_before_ = 0;
+    double phase_before_ = 0.0;
 };
 
 // Bytes of a .wav header for this many 16-bit mono samples at `rate`.

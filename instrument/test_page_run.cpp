@@ -16,7 +16,7 @@ TestPageRequest page_request(const PagerImage& image, std::string gpib_address, 
         r.capcodes[slot] = show(setting("capcode_record_" + n), image).text;
         r.enabled[slot] = flag(setting("capcode_enable_" + n), image);
     }
-    r.frequency = std::to_string(image.get(mm::kFrequency));
+    r.frequency = std::to_string(stored_digits(setting("frequency"), image));
     r.baud_index = chosen_index(setting("baud_code"), image);
     r.polarity_index = chosen_index(setting("polarity"), image);
     r.gpib_address = std::move(gpib_address);

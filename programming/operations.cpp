@@ -22,6 +22,7 @@ std::string not_rv617_message(const std::string& id) {
 
 bool Programmer::tbl_writeall(int first, int last) {
     if (!prepare_write()) return false;
+    if (log_) log_->write_begun(image_, state_.table_path);
 
     view_.progress_start(last - 16, first, BarColour::Highlight);
     view_.status("Writing Now.......");

@@ -49,6 +49,10 @@ class OperationLog {
     virtual ~OperationLog() = default;
     // A read succeeded: the image exactly as the pager holds it (before any character translation).
     virtual void pager_read(const PagerImage& as_read) = 0;
+    // A write is about to send its first page: the image as it goes to the pager and the table
+    // file it came from. pager_written follows for the same write unless the process dies first,
+    // so a log that keeps this can show a write that never ended.
+    virtual void write_begun(const PagerImage& /*to_write*/, const std::string& /*table_path*/) {}
     // A write ended, verified or not: the image that went to the pager, the table file it came
     // from, and the message the write ended with ("Verify Success!" or the error shown).
     virtual void pager_written(const PagerImage& written, const std::string& table_path,

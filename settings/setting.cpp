@@ -67,6 +67,10 @@ void store_number(const Setting& s, PagerImage& image, std::uint32_t value) {
     write_place(image, s.place, value);
 }
 
+std::uint32_t stored_digits(const Setting& s, const PagerImage& image) {
+    return image.get(DigitField{s.place.address, s.place.length});
+}
+
 std::uint32_t largest_stored(const Setting& s) {
     return s.place.mask >> std::countr_zero(s.place.mask);
 }

@@ -101,6 +101,8 @@ const Setting& setting(std::string_view name);
 // (bits outside the mask stay).
 std::uint32_t stored_number(const Setting& s, const PagerImage& image);
 void store_number(const Setting& s, PagerImage& image, std::uint32_t value);
+// The number a Digits-codec setting holds (its digits as one decimal number).
+std::uint32_t stored_digits(const Setting& s, const PagerImage& image);
 // The largest number the setting's bits can hold.
 std::uint32_t largest_stored(const Setting& s);
 // Flags: the bit.

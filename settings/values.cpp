@@ -360,8 +360,8 @@ ShownValue show(const Setting& s, const PagerImage& image) {
         case Codec::Digits: {
             const DigitField f{s.place.address, s.place.length};
             if (s.kind == SettingKind::Number) {
-                out.value = image.get(f);
-                out.text = number_text(s, image.get(f));
+                out.value = stored_digits(s, image);
+                out.text = number_text(s, stored_digits(s, image));
                 return out;
             }
             std::string digits;

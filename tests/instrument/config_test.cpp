@@ -68,6 +68,87 @@ TEST(ConfigParse, EveryBackend) {
               1234);
 }
 
+// The example in README.md ("Test pages and the signal generator"), copied as it stands there.
+constexpr const char* kReadmeExample = R"ini([gpib0]
+backend = linux-gpib      ; board = 0, library = libgpib.so.0 (loaded when needed)
+
+[lan]
+backend = prologix-lan    ; Prologix GPIB-ETHERNET
+host = 192.168.1.50       ; port = 1234
+
+[usb]
+backend = prologix-usb    ; Prologix GPIB-USB
+device = /dev/ttyUSB0
+
+[gateway]
+backend = vxi11           ; a LAN/GPIB gateway (E5810A and the like), device name gpib0,<addr>
+host = 192.168.1.60
+
+[bench]
+backend = sim             ; the simulated generator
+file = /tmp/8648a.txt
+
+[sdr]
+backend = pocsag          ; the virtual generator: pages rendered into a signal file
+file = /tmp/page.cs8      ; .wav, .cs8 or .cu8
+sample-rate = 2000000     ; of an IQ file, 22050 to 100000000 (2000000 without it)
+)ini";
+
+TEST(ConfigParse, TheReadmeExampleReadsAsItSays) {
+    const auto c = parse_instrument_config(kReadmeExample, "instruments.ini");
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c.at("gpib0").kind, K::LinuxGpib);
+    EXPECT_EQ(c.at("gpib0").board, 0);
+    EXPECT_EQ(c.at("gpib0").library, "libgpib.so.0");
+    EXPECT_EQ(c.at("lan").kind, K::PrologixLan);
+    EXPECT_EQ(c.at("lan").host, "192.168.1.50");
+    EXPECT_EQ(c.at("lan").port, 1234);
+    EXPECT_EQ(c.at("usb").kind, K::PrologixUsb);
+    EXPECT_EQ(c.at("usb").device, "/dev/ttyUSB0");
+    EXPECT_EQ(c.at("gateway").kind, K::Vxi11);
+    EXPECT_EQ(c.at("gateway").host, "192.168.1.60");
+    EXPECT_EQ(c.at("bench").kind, K::Simulated);
+    EXPECT_EQ(c.at("bench").file, "/tmp/8648a.txt");
+    EXPECT_EQ(c.at("sdr").kind, K::Pocsag);
+    EXPECT_EQ(c.at("sdr").file, "/tmp/page.cs8");
+    EXPECT_EQ(c.at("sdr").sample_rate, 2000000);
+}
+
+TEST(ConfigParse, ACommentStartsAtSemicolonOrHashAfterASpace) {
+    struct Case {
+        const char* line;
+        const char* host;
+    };
+    for (const Case& c :
+         {Case{"host = gw ; the gateway", "gw"}, Case{"host = gw\t# the gateway", "gw"},
+          Case{"host = gw;1", "gw;1"}, Case{"host = gw#1", "gw#1"}, Case{"host=gw;", "gw;"}}) {
+        const auto config = parse_instrument_config(
+            std::string("[lan]   ; a section with a comment\nbackend = vxi11\n") + c.line + "\n",
+            "f");
+        EXPECT_EQ(config.at("lan").host, c.host) << c.line;
+    }
+    EXPECT_THROW(parse_instrument_config("[lan]\nbackend = vxi11\nhost = ; none\n", "f"),
+                 InstrumentConfigError);
+}
+
+TEST(ConfigParse, QuotedInputIsCutInTheMessage) {
+    const std::string huge(3'000'000, 'x');
+    for (const std::string& text :
+         {huge + "\n", "[a]\nbackend = " + huge + "\n", "[a]\n" + huge + " = 1\n",
+          "[" + huge + "]\n[" + huge + "]\n"}) {
+        try {
+            parse_instrument_config(text, "f");
+            FAIL();
+        } catch (const InstrumentConfigError& e) {
+            const std::string message = e.what();
+            EXPECT_LT(message.size(), 200u) << message.substr(0, 200);
+            EXPECT_NE(message.find(std::string(60, 'x') + "\xE2\x80\xA6"), std::string::npos)
+                << message;
+            EXPECT_EQ(message.find(std::string(61, 'x')), std::string::npos) << message;
+        }
+    }
+}
+
 struct BadCase {
     const char* text;
     const char* message;
@@ -143,6 +224,19 @@ TEST_F(ConfigFile, Gpib0ByDefaultAnotherSectionByName) {
         FAIL();
     } catch (const InstrumentConfigError& e) {
         EXPECT_EQ(std::string(e.what()), path + " has no section [bench]");
+    }
+}
+
+TEST_F(ConfigFile, APathThatIsNoRegularFileIsNamedNotTakenForMissing) {
+    std::filesystem::create_directory(path);
+    for (const char* name : {"", "lan"}) {
+        try {
+            choose_interface(path, name);
+            FAIL() << "a folder taken for no file";
+        } catch (const InstrumentConfigError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot read the instrument configuration " + path + ": Is a directory");
+        }
     }
 }
 

@@ -521,7 +521,7 @@ TEST_F(PocsagGeneratorTest, FileThatCannotBeWritten) {
     EXPECT_EQ(host.messages[0].text,
               "The instrument cannot be used; no test page was sent.\nCannot write the signal "
               "file " +
-                  (dir / "missing" / "p.wav").string());
+                  (dir / "missing" / "p.wav").string() + ": No such file or directory");
 }
 
 }  // namespace

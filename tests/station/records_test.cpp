@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "common/unprivileged.h"
 #include "editors/capcode.h"
 #include "editors/factory_image.h"
 #include "station/station.h"
@@ -34,10 +36,14 @@ class NoEditors : public EditorView {
     PagerImage& image_;
 };
 
+// The dialog's progress bar, with a look into the records while a transfer runs.
 class NoProgress : public ProgressView {
   public:
+    std::function<void(int)> on_progress;
     void progress_start(int, int, BarColour) override {}
-    void progress(int) override {}
+    void progress(int address) override {
+        if (on_progress) on_progress(address);
+    }
     void status(const std::string&) override {}
 };
 
@@ -84,9 +90,9 @@ class RecordsTest : public ::testing::Test {
         station = std::make_unique<Station>(o, host);
         station->records().set_clock([] { return at(10, 15, 0); });
         editors = std::make_unique<NoEditors>(station->image());
-        programmer = std::make_unique<Programmer>(station->link(), station->state(),
-                                                  station->image(), host, *editors, progress,
-                                                  &station->records());
+        programmer =
+            std::make_unique<Programmer>(station->link(), station->state(), station->image(), host,
+                                         *editors, progress, &station->records());
     }
 
     fs::path dir;
@@ -132,7 +138,7 @@ TEST_F(RecordsTest, AReadLeavesOneBackupEqualToThePager) {
     std::copy(pager.memory().begin(), pager.memory().end(), in_pager.bytes().begin());
     store_capcode(in_pager, 0, 8);
     in_pager.set(mm::kTranslationLanguage, 8);  // German: the window shows other bytes
-    in_pager[0x120] = 0x5B;                      // the pager's own code for a letter
+    in_pager[0x120] = 0x5B;                     // the pager's own code for a letter
     std::copy(in_pager.bytes().begin(), in_pager.bytes().end(), pager.memory().begin());
 
     programmer->start(PagerOp::Read);
@@ -196,6 +202,51 @@ TEST_F(RecordsTest, ALineCutOffByACrashStaysOnItsOwn) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (LogRow{"2026-12-13T10:14:00+0000", "00000"}));
     EXPECT_EQ(rows[1][16], "Verify Success!");
+}
+
+TEST_F(RecordsTest, AWriteHasItsLineFromTheFirstPageAndItsOutcomeReplacesTheMark) {
+    station->state().table_path = "/t/line.tbl";
+    store_capcode(station->image(), 0, 100);
+    std::vector<LogRow> during;
+    std::uintmax_t size_during = 0;
+    progress.on_progress = [&](int) {
+        if (!during.empty()) return;
+        during = station->records().log();
+        size_during = fs::file_size(dir / "data/production.csv");
+    };
+    programmer->start(PagerOp::Write);
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0][LogColumns::kOutcome], kWriteBegun);
+    std::vector<LogRow> after = station->records().log();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0][LogColumns::kOutcome], "Verify Success!");
+    // The same line, filled in where it stands.
+    EXPECT_EQ(fs::file_size(dir / "data/production.csv"), size_during);
+    after[0][LogColumns::kOutcome] = kWriteBegun;
+    EXPECT_EQ(after[0], during[0]);
+}
+
+TEST_F(RecordsTest, AWriteKilledMidwayStaysInTheLogAsNotFinished) {
+    store_capcode(station->image(), 0, 77);
+    // The process ends as SIGKILL or a power cut ends it: no destructor, no flush.
+    progress.on_progress = [](int address) {
+        if (address >= 0x100) ::_exit(7);
+    };
+    ASSERT_TRUE(test::in_killed_child([&] { programmer->start(PagerOp::Write); }));
+    progress.on_progress = nullptr;
+    std::vector<LogRow> rows = station->records().log();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][LogColumns::capcode(0)], "0000077");
+    EXPECT_EQ(rows[0][LogColumns::kOutcome], kWriteBegun);
+
+    // The next write has a line of its own; the killed one keeps saying what happened to it.
+    store_capcode(station->image(), 0, 78);
+    programmer->start(PagerOp::Write);
+    rows = station->records().log();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][LogColumns::kOutcome], kWriteBegun);
+    EXPECT_EQ(rows[1][LogColumns::capcode(0)], "0000078");
+    EXPECT_EQ(rows[1][LogColumns::kOutcome], "Verify Success!");
 }
 
 TEST_F(RecordsTest, AnUnwritableDataFolderWarnsOnceAndTheOperationsSucceed) {
