@@ -48,7 +48,7 @@ void save_bytes(const std::string& path, const PagerImage::Bytes& bytes) {
 // The bus delay's calibration runs 25 simulated milliseconds of reads; cheap reads of the
 // millisecond clock keep it short where a test starts hundreds of stations.
 void quick_calibration(SimClock& clock) {
-    clock.set_read_steps(1'000, 100'000);
+    clock.set_read_steps(25'000, 100'000);
 }
 
 // rv617t-cli in this process, on the simulated clock; the exit code and standard error.
