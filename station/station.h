@@ -38,7 +38,7 @@ class Station {
     PortIo& port() { return *backend_.io; }
     SimulatedPager* sim_pager() { return backend_.pager; }
     LinkState& link_state() { return link_state_; }
-    Link& link() { return link_; }
+    PagerLink& link() { return link_; }
     ProgramState& state() { return state_; }
     PagerImage& image() { return image_; }
     Host& host() { return host_; }
