@@ -177,9 +177,12 @@ BusResult Ch341Bus::read(int address, int count, const ByteSink& sink) {
     }
     if (selected != BusResult::Ok) return BusResult::NoAnswer;
     std::vector<std::uint8_t> in;
-    if (!run(Stream().out(word_address(address)).start().out(select_byte(address, true)), in))
-        return BusResult::Failed;
-    if ((in[0] | in[1]) & ch341::kNack) return BusResult::Refused;
+    // The word address is answered before the read select goes out: after a refused one the
+    // EEPROM must not be left sending.
+    if (!run(Stream().out(word_address(address)), in)) return BusResult::Failed;
+    if (in[0] & ch341::kNack) return BusResult::Refused;
+    if (!run(Stream().start().out(select_byte(address, true)), in)) return BusResult::Failed;
+    if (in[0] & ch341::kNack) return BusResult::Refused;
     int left = count;
     while (left > 0) {
         // All but the last byte acknowledged, the last one not: the end of a read.

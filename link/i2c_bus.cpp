@@ -94,8 +94,10 @@ BusResult I2cBus::write_page(int address, std::span<const std::uint8_t> bytes) {
                        bytes.begin() + static_cast<std::ptrdiff_t>(done + take));
         const I2cMessage write{eeprom_device(at), false, message};
         const int err = adapter_.transfer({&write, 1});
+        // One byte shorter at a time: every piece is a write cycle, so the longest message the
+        // adapter takes is worth finding exactly. The refusals cost no bus time.
         if (too_long(err) && message.size() > 2) {
-            max_write_ = std::max<std::size_t>(2, message.size() / 2);
+            max_write_ = message.size() - 1;
             continue;
         }
         if (err != 0) return after_select(err);
