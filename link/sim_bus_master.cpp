@@ -15,10 +15,13 @@ void SimBusMaster::set_khz(int khz) {
     period_ns_ = 1'000'000 / khz;
 }
 
-// Time runs on from where the bus last stood, so that the work of simulating a byte hides inside
-// its bus time instead of adding to it.
+// The bus keeps its own schedule: the work of simulating the lines runs alongside the bytes' bus
+// time, as a real adapter's does in its hardware, instead of adding to it. Only after a pause
+// longer than a byte (the program between transfers) does the schedule start again from now.
 void SimBusMaster::take(int periods) {
-    deadline_ns_ = std::max(deadline_ns_, clock_.now_ns()) + periods * period_ns_;
+    const std::int64_t now = clock_.now_ns();
+    if (now - deadline_ns_ > 9 * period_ns_) deadline_ns_ = now;
+    deadline_ns_ += periods * period_ns_;
     clock_.wait_until_ns(deadline_ns_);
 }
 
