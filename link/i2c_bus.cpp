@@ -34,6 +34,10 @@ BoardSearch I2cBus::search() {
     const std::string problem = adapter_.open();
     if (!problem.empty()) return {false, name_ + ": " + problem};
     const std::uint64_t functions = adapter_.functionality();
+    if (functions == 0) {
+        adapter_.close();
+        return {false, name_ + ": it does not say what it can do (I2C_FUNCS): no I2C adapter."};
+    }
     if ((functions & I2C_FUNC_I2C) == 0) {
         adapter_.close();
         return {false, name_ +

@@ -67,7 +67,7 @@ std::vector<I2cAdapterInfo> list_i2c_adapters(const std::string& root, std::stri
         const std::string node = entry.path().filename().string();
         const int n = adapter_number(node);
         if (n < 0) continue;
-        found.push_back({n, {root + "/dev/" + node, i2c_adapter_name(node, root)}});
+        found.push_back({n, {"/dev/" + node, i2c_adapter_name(node, root)}});
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -98,7 +98,8 @@ std::string I2cDevAdapter::name() const {
 
 std::string I2cDevAdapter::open() {
     close();
-    const int fd = ::open(device_.c_str(), O_RDWR | O_CLOEXEC);
+    const std::string node = root_ + device_;
+    const int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
     if (fd >= 0) {
         fd_ = fd;
         return {};
@@ -106,19 +107,18 @@ std::string I2cDevAdapter::open() {
     const int err = errno;
     if (err == ENOENT) {
         std::error_code ec;
-        const std::string node = node_name(device_);
-        if (fs::exists(root_ + "/sys/bus/i2c/devices/" + node, ec))
+        if (fs::exists(root_ + "/sys/bus/i2c/devices/" + node_name(device_), ec))
             return "the i2c-dev module is not loaded (" + device_ + " is missing): " + kModuleHint;
         return "there is no " + device_ +
                " (no such I2C adapter; \"rv617t-cli detect\" lists them).";
     }
     if (err == EACCES || err == EPERM) {
         const std::string why = permission_problem(
-            device_, "ask the administrator for a udev rule that gives the group i2c access.");
+            node, "ask the administrator for a udev rule that gives the group i2c access.");
         if (!why.empty()) return why;
     }
     if (err == EBUSY) return device_ + " is busy: another program or driver holds it.";
-    return "Cannot open " + device_ + ": " + std::strerror(err) + ".";
+    return "Cannot open " + node + ": " + std::strerror(err) + ".";
 }
 
 void I2cDevAdapter::close() {

@@ -25,7 +25,7 @@ std::vector<I2cAdapterInfo> list_i2c_adapters(const std::string& root, std::stri
 
 class I2cDevAdapter final : public I2cAdapter {
   public:
-    // device: "/dev/i2c-N"; root as above.
+    // device: "/dev/i2c-N"; root as above (the node opened is root + device).
     explicit I2cDevAdapter(std::string device, std::string root = {});
     ~I2cDevAdapter() override;
     I2cDevAdapter(const I2cDevAdapter&) = delete;
