@@ -25,7 +25,8 @@ void add_station_options(CLI::App& app, StationOptions& options, bool with_instr
     app.formatter(std::make_shared<HelpFormatter>());
     auto* simulate = app.add_flag(
         "--simulate{}", options.link.sim_file,
-        "Use a simulated board and pager; FILE (1024 bytes) keeps its memory between runs");
+        "Use a simulated board (of the kind --board names) and pager; FILE (1024 bytes) keeps "
+        "its memory between runs");
     simulate->option_text("[=FILE]");
     auto board = std::make_shared<std::string>();
     auto* board_option =

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -146,7 +146,9 @@ TEST_F(CliTest, WrittenTableReadsBackByteForByteAndVerifies) {
     std::string header, line;
     EXPECT_TRUE(std::getline(log, header) && std::getline(log, line));
     EXPECT_NE(line.find("Verify Success!"), std::string::npos) << line;
-    EXPECT_EQ(std::distance(fs::directory_iterator(path("records/backups")), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(path("records/backups")), fs::directory_iterator()),
+        1);
 
     EXPECT_EQ(run({"verify", path("t.tbl"), simulate()}).code, 0);
     EXPECT_EQ(run({"verify", "--exact", path("back.tbl"), simulate()}).code, 0);
@@ -208,9 +210,9 @@ TEST_F(CliTest, LogAndBackupsShowWhatTheRunsLeft) {
 
     save("t.tbl", crafted());
     std::istringstream enters("\n\n");
-    ASSERT_EQ(run({"write", path("t.tbl"), "--auto-inc", "1", "--count", "3", simulate()}, &enters)
-                  .code,
-              0);
+    ASSERT_EQ(
+        run({"write", path("t.tbl"), "--auto-inc", "1", "--count", "3", simulate()}, &enters).code,
+        0);
     prepare = [](Station& s) { s.sim_pager()->faults.flip_address = 0x200; };
     EXPECT_EQ(run({"write", path("t.tbl"), simulate()}).code, 1);
     prepare = nullptr;
@@ -431,8 +433,9 @@ TEST_F(CliTest, DetectNamesTheSimulatedAdapterAndWhetherThePagerAnswered) {
         const char* board;
         const char* named;
     };
-    for (const Case& c : {Case{"--board=i2c:/dev/i2c-4", "I2C adapter /dev/i2c-4 (simulated adapter)"},
-                          Case{"--board=ch341a:3-7", "CH341A 3-7"}}) {
+    for (const Case& c :
+         {Case{"--board=i2c:/dev/i2c-4", "I2C adapter /dev/i2c-4 (simulated adapter)"},
+          Case{"--board=ch341a:3-7", "CH341A 3-7"}}) {
         prepare = nullptr;
         const Result found = run({"detect", simulate(), c.board});
         EXPECT_EQ(found.code, 0) << found.err;
@@ -467,11 +470,14 @@ TEST_F(CliTest, DetectListsEveryKindWithItsReasons) {
     const char* argv[] = {"rv617t-cli", "detect", "--board=ch341a:3-7"};
     EXPECT_EQ(run_cli(3, argv, env), 0) << err.str();
     const std::string text = out.str();
-    for (const char* line :
-         {"Board: CH341A 3-7\n", "Parallel ports (ppdev (/dev/parportN)):\nPort 0x378: no answer - The kernel knows no parallel port",
-          "I2C adapters:\n  none - The kernel has 1 I2C adapter(s) but the i2c-dev module is not loaded",
-          "CH341A programmers:\n  3-7: the pager answered\n  3-9 (serial B2): it is busy: another program has claimed it.\n",
-          "Board found: CH341A 3-7, the pager answered.\n"})
+    for (const char* line : {"Board: CH341A 3-7\n",
+                             "Parallel ports (ppdev (/dev/parportN)):\nPort 0x378: no answer - The "
+                             "kernel knows no parallel port",
+                             "I2C adapters:\n  none - The kernel has 1 I2C adapter(s) but the "
+                             "i2c-dev module is not loaded",
+                             "CH341A programmers:\n  3-7: the pager answered\n  3-9 (serial B2): "
+                             "it is busy: another program has claimed it.\n",
+                             "Board found: CH341A 3-7, the pager answered.\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
 }
 

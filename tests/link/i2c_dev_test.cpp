@@ -2,8 +2,8 @@
 // reason in words when an adapter cannot be opened.
 #include "link/i2c_dev.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,7 +24,8 @@ class MadeUpSystem : public ::testing::Test {
         char name[] = "/tmp/rv617-i2c-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         root = name;
-        fs::permissions(root, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(root, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
     }
     void TearDown() override { fs::remove_all(root); }
     void write(const fs::path& rel, const std::string& text) {
@@ -84,13 +85,13 @@ TEST_F(MadeUpSystem, PermissionNamesOwnerGroupModeAndTheGroupToJoin) {
     ASSERT_EQ(::chown((root / "dev/i2c-2").c_str(), 0, 0), 0);
     fs::permissions(root / "dev/i2c-1", fs::perms(0660));
     fs::permissions(root / "dev/i2c-2", fs::perms(0600));
-    const std::string seen = as_unprivileged([this] {
-        return search("/dev/i2c-1") + "\n" + search("/dev/i2c-2");
-    });
-    EXPECT_NE(seen.find("I2C adapter /dev/i2c-1: Permission denied on " + (root / "dev/i2c-1").string() +
-                        " (owner root, group dialout, mode 0660): add your user to the group "
-                        "dialout (\"sudo adduser $USER dialout\"), then log in again."),
-              std::string::npos)
+    const std::string seen =
+        as_unprivileged([this] { return search("/dev/i2c-1") + "\n" + search("/dev/i2c-2"); });
+    EXPECT_NE(
+        seen.find("I2C adapter /dev/i2c-1: Permission denied on " + (root / "dev/i2c-1").string() +
+                  " (owner root, group dialout, mode 0660): add your user to the group "
+                  "dialout (\"sudo adduser $USER dialout\"), then log in again."),
+        std::string::npos)
         << seen;
     EXPECT_NE(seen.find("(owner root, group root, mode 0600): ask the administrator for a udev "
                         "rule that gives the group i2c access."),
@@ -101,8 +102,9 @@ TEST_F(MadeUpSystem, PermissionNamesOwnerGroupModeAndTheGroupToJoin) {
 // A node that answers no I2C_FUNCS is no adapter.
 TEST_F(MadeUpSystem, ANodeThatIsNoAdapter) {
     write("dev/i2c-5", "");
-    EXPECT_EQ(search("/dev/i2c-5"),
-              "I2C adapter /dev/i2c-5: it does not say what it can do (I2C_FUNCS): no I2C adapter.");
+    EXPECT_EQ(
+        search("/dev/i2c-5"),
+        "I2C adapter /dev/i2c-5: it does not say what it can do (I2C_FUNCS): no I2C adapter.");
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_P(BoardOptionTest, ChoosesTheBoard) {
         return;
     }
     EXPECT_EQ(options.link.board, c.board);
-    const std::string detail = c.board == LinkOptions::Board::I2cDev  ? options.link.i2c_device
+    const std::string detail = c.board == LinkOptions::Board::I2cDev   ? options.link.i2c_device
                                : c.board == LinkOptions::Board::Ch341a ? options.link.ch341
                                                                        : options.link.port;
     EXPECT_EQ(detail, c.detail);
@@ -181,8 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoardCase{{"--simulate"}, true, K::Parport, "", 0},
         BoardCase{{"--board=parport"}, true, K::Parport, "", 0},
         BoardCase{{"--board=parport:0xD010"}, true, K::Parport, "0xD010", 0},
-        BoardCase{{"--board=parport:/dev/parport1", "--port=/dev/parport1"}, true, K::Parport,
-                  "/dev/parport1", 0},
+        BoardCase{{"--board=parport:/dev/parport1", "--port=/dev/parport1"},
+                  true,
+                  K::Parport,
+                  "/dev/parport1",
+                  0},
         BoardCase{{"--board=i2c:/dev/i2c-3"}, true, K::I2cDev, "/dev/i2c-3", 0},
         BoardCase{{"--board=i2c:/dev/i2c-3@400", "--simulate"}, true, K::I2cDev, "/dev/i2c-3", 400},
         BoardCase{{"--board=ch341a"}, true, K::Ch341a, "", 0},

@@ -84,9 +84,9 @@ class RecordsTest : public ::testing::Test {
         station = std::make_unique<Station>(o, host);
         station->records().set_clock([] { return at(10, 15, 0); });
         editors = std::make_unique<NoEditors>(station->image());
-        programmer = std::make_unique<Programmer>(station->link(), station->state(),
-                                                  station->image(), host, *editors, progress,
-                                                  &station->records());
+        programmer =
+            std::make_unique<Programmer>(station->link(), station->state(), station->image(), host,
+                                         *editors, progress, &station->records());
     }
 
     fs::path dir;
@@ -132,7 +132,7 @@ TEST_F(RecordsTest, AReadLeavesOneBackupEqualToThePager) {
     std::copy(pager.memory().begin(), pager.memory().end(), in_pager.bytes().begin());
     store_capcode(in_pager, 0, 8);
     in_pager.set(mm::kTranslationLanguage, 8);  // German: the window shows other bytes
-    in_pager[0x120] = 0x5B;                      // the pager's own code for a letter
+    in_pager[0x120] = 0x5B;                     // the pager's own code for a letter
     std::copy(in_pager.bytes().begin(), in_pager.bytes().end(), pager.memory().begin());
 
     programmer->start(PagerOp::Read);

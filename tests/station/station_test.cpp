@@ -163,8 +163,8 @@ namespace {
 
 // Every kind of board starts up on its simulation and takes the Pager commands the same way.
 TEST(StationBoards, EveryKindStartsUpAndWrites) {
-    for (auto kind : {LinkOptions::Board::Parport, LinkOptions::Board::I2cDev,
-                      LinkOptions::Board::Ch341a}) {
+    for (auto kind :
+         {LinkOptions::Board::Parport, LinkOptions::Board::I2cDev, LinkOptions::Board::Ch341a}) {
         StationOptions o;
         o.link.backend = LinkOptions::Backend::Simulated;
         o.link.board = kind;
@@ -178,7 +178,8 @@ TEST(StationBoards, EveryKindStartsUpAndWrites) {
         ASSERT_TRUE(station.link().find_board());
         station.link().block_write(station.image().bytes(), 0, 31);
         station.link().bus_stop();
-        EXPECT_TRUE(std::equal(station.image().bytes().begin(), station.image().bytes().begin() + 32,
+        EXPECT_TRUE(std::equal(station.image().bytes().begin(),
+                               station.image().bytes().begin() + 32,
                                station.sim_pager()->memory().begin()));
     }
 }
