@@ -50,8 +50,9 @@ class Link final : public PagerBus, public PagerLink {
     void sda_low();
     // The status register; bit 3 (kSdaLowStatus) is set while the data line is low.
     std::uint8_t read_status();
-    // START (also as repeated START), with its bit delays. The STOP is PagerLink::bus_stop.
+    // START (also as repeated START) and STOP, each with its bit delays.
     void bus_start();
+    void bus_stop() { stop(); }
 
     // --- Waits -----------------------------------------------------------------------------
     // Spins for more than 25 us on the high-resolution counter, or runs loop_delay without one.
