@@ -24,6 +24,14 @@ class Clock {
     // Nanoseconds since an arbitrary start, for observers (the simulated pager, the bus trace)
     // that must not disturb the time they look at.
     virtual std::int64_t now_ns() const = 0;
+
+    // Returns once now_ns() has reached t_ns, without giving up the processor: a sleep is far too
+    // coarse for the microseconds a byte takes on a fast bus. The simulated adapters take their
+    // bus time with it.
+    virtual void wait_until_ns(std::int64_t t_ns) {
+        while (now_ns() < t_ns) {
+        }
+    }
 };
 
 // std::chrono::steady_clock behind all of it.
@@ -54,6 +62,9 @@ class SimClock final : public Clock {
     std::uint32_t millis() override;
     void sleep_ms(int ms) override;
     std::int64_t now_ns() const override { return now_ns_; }
+    void wait_until_ns(std::int64_t t_ns) override {
+        if (t_ns > now_ns_) now_ns_ = t_ns;
+    }
 
     // Moves time on, as if the program had been busy elsewhere.
     void advance_ns(std::int64_t ns) { now_ns_ += ns; }

@@ -45,7 +45,7 @@ void Link::bus_start() {
     bit_delay();
 }
 
-void Link::bus_stop() {
+void Link::stop() {
     write_data(0xFF);  // both lines low
     bit_delay();
     write_data(0xFE);  // clock released
@@ -56,9 +56,9 @@ void Link::bus_stop() {
 }
 
 bool Link::probe_port(std::uint16_t base) {
-    bus_stop();
+    stop();
     wait_ms(kProbeWaitMs);
-    bus_stop();
+    stop();
     wait_ms(kProbeWaitMs);
     scl_low();
     // The data line is pulled and released through the register itself, not the shadow.
@@ -69,11 +69,11 @@ bool Link::probe_port(std::uint16_t base) {
     // The board feeds the released data line back as a low status bit; an empty port reads all
     // ones and so fails here.
     const bool answers = (io_.inp(static_cast<std::uint16_t>(base + 1)) & kSdaLowStatus) == 0;
-    bus_stop();
+    stop();
     return answers;
 }
 
-bool Link::find_board() {
+BoardSearch Link::search() {
     // Start afresh, so a port that was out of reach last time (permissions, a module) is tried
     // again and the reasons given are those of this search.
     io_.release();
@@ -109,13 +109,12 @@ bool Link::find_board() {
         if (answered) {
             state_.port.data_port = p.base;
             state_.port.status_port = static_cast<std::uint16_t>(p.base + 1);
-            return true;
+            return {true, {}};
         }
     }
     std::string detail = io_.access_problems();
     io_.release();
-    host_.tell("The Board is not responding!", Icon::Warning, std::move(detail));
-    return false;
+    return {false, std::move(detail)};
 }
 
 void Link::bit_delay() {
@@ -132,9 +131,9 @@ void Link::bit_delay() {
     }
 }
 
-// calibrate_delay and loop_delay must do the same work per iteration, or the count measured by
+// calibrate and loop_delay must do the same work per iteration, or the count measured by
 // one would not fit the other. The counter is volatile so the compiler cannot fold the loop away.
-void Link::calibrate_delay() {
+void Link::calibrate() {
     constexpr std::uint32_t kThresholdMs = 25;
     volatile std::int32_t iterations = 0;
     const std::uint32_t t0 = clock_.millis();

@@ -1,10 +1,8 @@
 #include "link/ppdev_port_io.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
-#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "link/device_access.h"
+
 namespace rv617 {
 
 namespace {
@@ -24,16 +24,6 @@ std::string hex(std::uint16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%X", value);
     return text;
-}
-
-std::string owner_text(const struct stat& st) {
-    std::string owner = std::to_string(st.st_uid);
-    std::string group_name = std::to_string(st.st_gid);
-    if (const passwd* pw = getpwuid(st.st_uid)) owner = pw->pw_name;
-    if (const struct group* gr = getgrgid(st.st_gid)) group_name = gr->gr_name;
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    return "owner " + owner + ", group " + group_name + ", mode " + mode;
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace rv617 {
 
 namespace {
 
-constexpr std::int64_t kMinPhaseNs = 25'000;
 constexpr int kMemoryMask = 1023;
 
 }  // namespace
@@ -152,7 +151,7 @@ void SimulatedPager::settle() {
 
 void SimulatedPager::check_phase() {
     const std::int64_t now = clock_.now_ns();
-    if (in_transfer_ && last_scl_edge_ns_ && now - *last_scl_edge_ns_ < kMinPhaseNs) {
+    if (in_transfer_ && last_scl_edge_ns_ && now - *last_scl_edge_ns_ < min_phase_ns_) {
         violation(BusViolation::Kind::ShortClockPhase,
                   "clock phase of " + std::to_string(now - *last_scl_edge_ns_) + " ns");
     }
@@ -214,6 +213,7 @@ void SimulatedPager::on_scl_fall() {
             device_sda_low_ = false;  // the master's acknowledge slot
         } else if (bits_ == 9) {
             ++bytes_seen_;
+            count_role(ByteRole::DataOut);
             if (!master_acked_) phase_ = Phase::Ignore;  // end of the read: wait for STOP
             end_of_frame();
         }
@@ -231,7 +231,9 @@ void SimulatedPager::on_scl_fall() {
 void SimulatedPager::end_of_frame() {
     bits_ = 0;
     shift_ = 0;
-    if (faults.remove_after_bytes && bytes_seen_ >= *faults.remove_after_bytes) {
+    const bool role_passed =
+        faults.remove_after && role_count(faults.remove_after->role) > faults.remove_after->number;
+    if ((faults.remove_after_bytes && bytes_seen_ >= *faults.remove_after_bytes) || role_passed) {
         removed_ = true;
         device_sda_low_ = false;
         in_transfer_ = false;
@@ -254,6 +256,12 @@ void SimulatedPager::load_read_byte() {
     address_ = (address_ + 1) & kMemoryMask;
 }
 
+bool SimulatedPager::count_role(ByteRole role) {
+    const std::uint64_t number = role_counts_[static_cast<std::size_t>(role)]++;
+    return faults.refuse && faults.refuse->role == role && faults.refuse->number == number &&
+           role != ByteRole::DataOut;
+}
+
 // A byte from the master is complete; returns whether the EEPROM acknowledges it.
 bool SimulatedPager::take_byte(std::uint8_t byte) {
     const std::uint64_t number = bytes_seen_++;
@@ -265,6 +273,10 @@ bool SimulatedPager::take_byte(std::uint8_t byte) {
         case Phase::Select: {
             // 1010, then A2 = 0 (the pin is tied low on the pager), then the block bits.
             if ((byte & 0xF8) != 0xA0 || busy()) {
+                phase_ = Phase::Ignore;
+                return false;
+            }
+            if (count_role((byte & 1) ? ByteRole::ReadSelect : ByteRole::WriteSelect)) {
                 phase_ = Phase::Ignore;
                 return false;
             }
@@ -283,6 +295,10 @@ bool SimulatedPager::take_byte(std::uint8_t byte) {
             return true;
         }
         case Phase::WordAddress:
+            if (count_role(ByteRole::WordAddress)) {
+                phase_ = Phase::Ignore;
+                return false;
+            }
             address_ = (block_ << 8) | byte;
             page_ = address_ & ~0xF;
             page_offset_ = address_ & 0xF;
@@ -290,6 +306,10 @@ bool SimulatedPager::take_byte(std::uint8_t byte) {
             phase_ = Phase::WriteData;
             return true;
         case Phase::WriteData:
+            if (count_role(ByteRole::DataIn)) {
+                phase_ = Phase::Ignore;
+                return false;
+            }
             // More than 16 bytes wrap round inside the page and overwrite the first ones.
             page_buffer_[static_cast<std::size_t>(page_offset_)] = byte;
             page_filled_[static_cast<std::size_t>(page_offset_)] = true;

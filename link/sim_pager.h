@@ -17,13 +17,26 @@
 #include <string>
 #include <vector>
 
-#include "common/host.h"
 #include "common/clock.h"
+#include "common/host.h"
 #include "link/port_io.h"
 
 namespace rv617 {
 
 using PagerMemory = std::array<std::uint8_t, 1024>;
+
+// What a byte on the bus is to the EEPROM: a device select for writing or for reading, a word
+// address, a data byte the master writes, or one the EEPROM sends.
+enum class ByteRole { WriteSelect, ReadSelect, WordAddress, DataIn, DataOut };
+inline constexpr int kByteRoles = 5;
+
+// One byte by what it is: the byte of this role with this number (see
+// SimulatedPager::role_count). Faults given this way hit the same byte whichever master drives
+// the bus, however it frames its transactions.
+struct RoleByte {
+    ByteRole role;
+    std::uint64_t number;
+};
 
 // Faults a test (or a curious operator) can switch on at any time.
 struct SimFaults {
@@ -41,6 +54,11 @@ struct SimFaults {
     std::uint8_t flip_mask = 0x01;
     // The pager is pulled off the board once this many bytes have passed.
     std::optional<std::uint64_t> remove_after_bytes;
+    // The byte of this role and number is not acknowledged and not taken, as nack_byte (the
+    // EEPROM cannot refuse a byte it sends, so DataOut does nothing here).
+    std::optional<RoleByte> refuse;
+    // The pager is pulled off the board once the byte of this role and number has passed.
+    std::optional<RoleByte> remove_after;
     // Length of the internal write cycle; the 24C08 takes up to 5 ms, more makes a slow pager.
     std::int64_t write_cycle_us = 5'000;
 };
@@ -68,6 +86,13 @@ class SimulatedPager final : public PortIo {
 
     std::uint8_t inp(std::uint16_t port) override;
     void out(std::uint16_t port, std::uint8_t value) override;
+
+    // The lines as a master other than the parallel-port board drives them (a simulated I2C
+    // adapter); true pulls the line low.
+    void drive(bool scl_low, bool sda_low) { set_master(scl_low, sda_low); }
+    // The shortest clock phase the master is held to: the parallel-port board's 25 us unless a
+    // simulated adapter, whose timing is its own, says otherwise (0 checks nothing).
+    void set_min_clock_phase_ns(std::int64_t ns) { min_phase_ns_ = ns; }
 
     SimFaults faults;
 
@@ -98,6 +123,11 @@ class SimulatedPager final : public PortIo {
 
     // Bytes the EEPROM has taken part in (received or sent), counted from 0 since power-up.
     std::uint64_t bytes_seen() const { return bytes_seen_; }
+    // Bytes of one role the EEPROM has taken part in since power-up: selects that reached it while
+    // it was not busy, word addresses and data it took or refused, data it sent.
+    std::uint64_t role_count(ByteRole role) const {
+        return role_counts_[static_cast<std::size_t>(role)];
+    }
     // Write cycles run (pages committed), and START conditions seen.
     int write_cycles() const { return write_cycles_; }
     int starts() const { return starts_; }
@@ -112,6 +142,8 @@ class SimulatedPager final : public PortIo {
     void on_start();
     void on_stop();
     bool take_byte(std::uint8_t byte);
+    // Counts a byte of this role; true when the faults refuse it.
+    bool count_role(ByteRole role);
     void load_read_byte();
     void end_of_frame();
     void commit_page();
@@ -150,6 +182,8 @@ class SimulatedPager final : public PortIo {
     std::optional<std::int64_t> last_scl_edge_ns_;
 
     std::uint64_t bytes_seen_ = 0;
+    std::array<std::uint64_t, kByteRoles> role_counts_{};
+    std::int64_t min_phase_ns_ = 25'000;
     int write_cycles_ = 0;
     int starts_ = 0;
     std::vector<BusViolation> violations_;

@@ -8,7 +8,7 @@
 #include "common/host.h"
 #include "common/program_state.h"
 #include "image/pager_image.h"
-#include "link/link.h"
+#include "link/pager_link.h"
 
 namespace rv617 {
 
@@ -61,8 +61,8 @@ class OperationLog {
 
 class Programmer {
   public:
-    Programmer(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
-               ProgressView& view, OperationLog* log = nullptr)
+    Programmer(PagerLink& link, ProgramState& state, PagerImage& image, Host& host,
+               EditorView& editors, ProgressView& view, OperationLog* log = nullptr)
         : link_(link),
           state_(state),
           image_(image),
@@ -97,7 +97,7 @@ class Programmer {
     bool wrong_model() const { return wrong_model_; }
 
   private:
-    Link& link_;
+    PagerLink& link_;
     ProgramState& state_;
     PagerImage& image_;
     Host& host_;

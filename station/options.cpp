@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "common/version.h"
 
@@ -26,11 +27,48 @@ void add_station_options(CLI::App& app, StationOptions& options, bool with_instr
     app.formatter(std::make_shared<HelpFormatter>());
     auto* simulate = app.add_flag(
         "--simulate{}", options.link.sim_file,
-        "Use a simulated board and pager; FILE (1024 bytes) keeps its memory between runs");
+        "Use a simulated board (of the kind --board names) and pager; FILE (1024 bytes) keeps "
+        "its memory between runs");
     simulate->option_text("[=FILE]");
+    auto board = std::make_shared<std::string>();
+    auto* board_option =
+        app.add_option("--board", *board,
+                       "The programming board: parport[:PORT] (the default), i2c:/dev/i2c-N (an "
+                       "I2C adapter through i2c-dev) or ch341a[:BUS-ADDR] (a CH341A programmer; "
+                       "BUS-ADDR as lsusb shows them, or its serial number), with @KHZ the clock "
+                       "of a CH341A (20, 100, 400 or 750) or of a simulated I2C adapter")
+            ->type_name("BOARD")
+            ->check(
+                [](const std::string& text) {
+                    LinkOptions probe;
+                    return parse_board(text, probe);
+                },
+                "");
     // The flag may come without a value, which runs no value callback: look at it once parsed.
-    app.parse_complete_callback([simulate, &options] {
-        if (simulate->count() > 0) options.link.backend = LinkOptions::Backend::Simulated;
+    // The board is settled then too, against the options that only some boards take.
+    app.parse_complete_callback([simulate, board, board_option, &options] {
+        LinkOptions& link = options.link;
+        if (simulate->count() > 0) link.backend = LinkOptions::Backend::Simulated;
+        if (board_option->count() == 0) return;
+        LinkOptions chosen = link;
+        chosen.port.clear();
+        parse_board(*board, chosen);
+        const bool parport = chosen.board == LinkOptions::Board::Parport;
+        auto refuse = [&board](const std::string& why) {
+            throw CLI::ValidationError("--board=" + *board, why);
+        };
+        if (!parport && !link.port.empty()) refuse("--port is for the parallel-port board");
+        if (!parport && link.backend == LinkOptions::Backend::Direct)
+            refuse("--direct-io is for the parallel-port board");
+        if (!parport && !link.trace_file.empty())
+            refuse("--trace records the parallel-port board's lines only");
+        if (parport && !chosen.port.empty() && !link.port.empty() && chosen.port != link.port)
+            refuse("names another port than --port");
+        if (chosen.board == LinkOptions::Board::I2cDev && chosen.khz > 0 &&
+            link.backend != LinkOptions::Backend::Simulated)
+            refuse("a real I2C adapter runs at its own clock rate; @KHZ is for --simulate");
+        if (chosen.port.empty()) chosen.port = link.port;
+        link = chosen;
     });
     auto* direct = app.add_flag_callback(
         "--direct-io", [&options] { options.link.backend = LinkOptions::Backend::Direct; },

@@ -26,7 +26,7 @@ struct StationOptions {
     bool window = false;
 };
 
-// Adds --simulate[=FILE], --direct-io, --port=PORT, --trace=FILE and, with_instrument, the test
+// Adds --simulate[=FILE], --board=BOARD, --direct-io, --port=PORT, --trace=FILE and, with_instrument, the test
 // pages' --instrument=NAME|sim:FILE|pocsag:FILE and --instrument-trace=FILE to app, filling
 // options when it parses.
 void add_station_options(CLI::App& app, StationOptions& options, bool with_instrument = true);

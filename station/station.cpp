@@ -21,18 +21,17 @@ Station::Station(const StationOptions& options, Host& host)
     : host_(host),
       clock_(make_clock(options)),
       sim_clock_(dynamic_cast<SimClock*>(clock_.get())),
-      backend_(make_port_io(options.link, *clock_, build_defaults().bytes())),
-      link_(*backend_.io, *clock_, host_, link_state_),
+      board_(std::make_unique<Board>(options.link, *clock_, host_, build_defaults().bytes())),
+      link_(board_->link()),
       image_(build_defaults()),
       instrument_(options.instrument),
       records_(options.records_dir.value_or(default_records_dir()), host, options.window) {
-    link_state_.only_port = backend_.only_port;
     // A simulated pager's memory file that stops taking saves is told once, when it happens.
-    if (backend_.pager) backend_.pager->report_to(&host_);
+    if (sim_pager()) sim_pager()->report_to(&host_);
 }
 
 Station::~Station() {
-    if (backend_.pager) backend_.pager->report_to(nullptr);
+    if (sim_pager()) sim_pager()->report_to(nullptr);
 }
 
 Station::StartUp Station::start_up(const std::string& app_dir,

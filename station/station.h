@@ -1,8 +1,8 @@
-// The programming station: the PC, the board on its parallel port and the pager in it. One Station
-// owns the clock, the port backend, the link with its state, the program state and the pager
-// image, and runs the workflows that do not need a window: start-up, the Pager commands around the
-// programming dialog, and the table files. The window, the command line and the tests build their
-// objects through it.
+// The programming station: the PC, the programming board (on the parallel port, an I2C adapter or
+// a CH341A) and the pager in it. One Station owns the clock, the board with its link and state,
+// the program state and the pager image, and runs the workflows that do not need a window:
+// start-up, the Pager commands around the programming dialog, and the table files. The window, the
+// command line and the tests build their objects through it.
 #pragma once
 
 #include <functional>
@@ -18,8 +18,7 @@
 #include "image/table_file.h"
 #include "instrument/instrument_backend.h"
 #include "instrument/test_page_run.h"
-#include "link/backend.h"
-#include "link/link.h"
+#include "link/board.h"
 #include "station/options.h"
 #include "station/records.h"
 
@@ -27,8 +26,8 @@ namespace rv617 {
 
 class Station {
   public:
-    // Builds the clock and the port backend from the options. Throws std::runtime_error, naming
-    // the file and the reason, when the simulated pager's file or the trace file cannot be used.
+    // Builds the clock and the board from the options. Throws std::runtime_error, naming the file
+    // and the reason, when the simulated pager's file or the trace file cannot be used.
     Station(const StationOptions& options, Host& host);
     ~Station();
     Station(const Station&) = delete;
@@ -36,10 +35,10 @@ class Station {
 
     Clock& clock() { return *clock_; }
     SimClock* sim_clock() { return sim_clock_; }
-    PortIo& port() { return *backend_.io; }
-    SimulatedPager* sim_pager() { return backend_.pager; }
-    LinkState& link_state() { return link_state_; }
-    Link& link() { return link_; }
+    Board& board() { return *board_; }
+    SimulatedPager* sim_pager() { return board_->pager(); }
+    LinkState& link_state() { return board_->state(); }
+    PagerLink& link() { return link_; }
     ProgramState& state() { return state_; }
     PagerImage& image() { return image_; }
     Host& host() { return host_; }
@@ -90,9 +89,8 @@ class Station {
     Host& host_;
     std::unique_ptr<Clock> clock_;
     SimClock* sim_clock_ = nullptr;
-    LinkBackend backend_;
-    LinkState link_state_;
-    Link link_;
+    std::unique_ptr<Board> board_;
+    PagerLink& link_;
     ProgramState state_;
     PagerImage image_;
     InstrumentOptions instrument_;

@@ -117,7 +117,7 @@ class Form1 : public QMainWindow, public EditorView {
     ProgramState& state_;
     PagerImage& image_;
     Host& host_;
-    Link& link_;
+    PagerLink& link_;
     bool command_running_ = false;
     QtFileChooser qt_files_;
     FileChooser* files_;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "editors/factory_image.h"
 #include "editors/prompt_encode.h"
 #include "image/table_file.h"
+#include "link/sim_ch341.h"
 
 namespace rv617 {
 namespace {
@@ -145,7 +147,9 @@ TEST_F(CliTest, WrittenTableReadsBackByteForByteAndVerifies) {
     std::string header, line;
     EXPECT_TRUE(std::getline(log, header) && std::getline(log, line));
     EXPECT_NE(line.find("Verify Success!"), std::string::npos) << line;
-    EXPECT_EQ(std::distance(fs::directory_iterator(path("records/backups")), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(path("records/backups")), fs::directory_iterator()),
+        1);
 
     EXPECT_EQ(run({"verify", path("t.tbl"), simulate()}).code, 0);
     EXPECT_EQ(run({"verify", "--exact", path("back.tbl"), simulate()}).code, 0);
@@ -209,9 +213,9 @@ TEST_F(CliTest, LogAndBackupsShowWhatTheRunsLeft) {
 
     save("t.tbl", crafted());
     std::istringstream enters("\n\n");
-    ASSERT_EQ(run({"write", path("t.tbl"), "--auto-inc", "1", "--count", "3", simulate()}, &enters)
-                  .code,
-              0);
+    ASSERT_EQ(
+        run({"write", path("t.tbl"), "--auto-inc", "1", "--count", "3", simulate()}, &enters).code,
+        0);
     prepare = [](Station& s) { s.sim_pager()->faults.flip_address = 0x200; };
     EXPECT_EQ(run({"write", path("t.tbl"), simulate()}).code, 1);
     prepare = nullptr;
@@ -410,6 +414,74 @@ TEST_F(CliTest, DetectNamesWhyEachPortIsOutOfReach) {
         EXPECT_NE(seen.find("Port 0x378"), std::string::npos) << c.name << "\n" << seen;
         EXPECT_NE(seen.find(c.says), std::string::npos) << c.name << "\n" << seen;
     }
+}
+
+// The same table written through each kind of simulated board leaves the same pager.
+TEST_F(CliTest, EveryKindOfBoardWritesTheSamePager) {
+    save("t.tbl", crafted());
+    std::optional<PagerImage> first;
+    for (const char* board : {"--board=parport", "--board=i2c:/dev/i2c-1@400", "--board=ch341a",
+                              "--board=ch341a:2-9@750"}) {
+        fs::remove(pager_file);
+        const Result r = run({"write", path("t.tbl"), simulate(), board});
+        EXPECT_EQ(r.code, 0) << board << r.err;
+        EXPECT_NE(r.err.find("Verify Success!"), std::string::npos) << board;
+        if (!first) first = pager_now();
+        EXPECT_EQ(pager_now(), *first) << board;
+    }
+}
+
+TEST_F(CliTest, DetectNamesTheSimulatedAdapterAndWhetherThePagerAnswered) {
+    struct Case {
+        const char* board;
+        const char* named;
+    };
+    for (const Case& c :
+         {Case{"--board=i2c:/dev/i2c-4", "I2C adapter /dev/i2c-4 (simulated adapter)"},
+          Case{"--board=ch341a:3-7", "CH341A 3-7"}}) {
+        prepare = nullptr;
+        const Result found = run({"detect", simulate(), c.board});
+        EXPECT_EQ(found.code, 0) << found.err;
+        EXPECT_EQ(found.out, std::string("Board: ") + c.named + "\nBoard found: " + c.named +
+                                 ", the pager answered.\n");
+        prepare = [](Station& s) { s.sim_pager()->faults.refuse_selects = 1'000'000; };
+        const Result pulled = run({"detect", simulate(), c.board});
+        EXPECT_EQ(pulled.code, 0);
+        EXPECT_NE(pulled.out.find(", no pager answered."), std::string::npos) << pulled.out;
+    }
+}
+
+// On a real machine detect looks at every kind: here a made-up system whose I2C adapters lack
+// their module, and CH341As on a simulated USB, one of them claimed by another program.
+TEST_F(CliTest, DetectListsEveryKindWithItsReasons) {
+    const fs::path root = dir / "system";
+    fs::create_directories(root / "sys/bus/i2c/devices/i2c-0");
+    SimClock usb_clock;
+    SimulatedPager first(usb_clock, {}), second(usb_clock, {});
+    auto usb = std::make_shared<SimUsbSystem>();
+    usb->add(first, usb_clock, {3, 7, {}, {}});
+    usb->add(second, usb_clock, {3, 9, "B2", {}}).claimed = true;
+    std::istringstream no_input;
+    std::ostringstream out, err;
+    CliEnvironment env{no_input, out, err, false, {}, {}};
+    env.adjust_options = [&](StationOptions& o) {
+        o.simulated_clock = true;
+        o.records_dir = path("records");
+        o.link.system_root = root.string();
+        o.link.usb = usb;
+    };
+    const char* argv[] = {"rv617t-cli", "detect", "--board=ch341a:3-7"};
+    EXPECT_EQ(run_cli(3, argv, env), 0) << err.str();
+    const std::string text = out.str();
+    for (const char* line : {"Board: CH341A 3-7\n",
+                             "Parallel ports (ppdev (/dev/parportN)):\nPort 0x378: no answer - The "
+                             "kernel knows no parallel port",
+                             "I2C adapters:\n  none - The kernel has 1 I2C adapter(s) but the "
+                             "i2c-dev module is not loaded",
+                             "CH341A programmers:\n  3-7: the pager answered\n  3-9 (serial B2): "
+                             "it is busy: another program has claimed it.\n",
+                             "Board found: CH341A 3-7, the pager answered.\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
 }
 
 TEST_F(CliTest, ProgressIsABarOnATerminalAndStatusLinesElsewhere) {

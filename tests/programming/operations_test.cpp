@@ -9,6 +9,7 @@
 #include "editors/capcode.h"
 #include "editors/factory_image.h"
 #include "common/clock.h"
+#include "link/link.h"
 #include "link/sim_pager.h"
 
 namespace rv617 {

@@ -135,3 +135,75 @@ TEST(Options, SimulatorAndDirectIoExcludeEachOther) {
 
 }  // namespace
 }  // namespace rv617
+
+namespace rv617 {
+namespace {
+
+// --board in each form, and against the options that only the parallel-port board takes.
+struct BoardCase {
+    std::vector<const char*> args;
+    bool taken;
+    LinkOptions::Board board;
+    std::string detail;  // the i2c device, the CH341A named, or the port
+    int khz;
+};
+
+class BoardOptionTest : public ::testing::TestWithParam<BoardCase> {};
+
+TEST_P(BoardOptionTest, ChoosesTheBoard) {
+    const BoardCase& c = GetParam();
+    StationOptions options;
+    CLI::App app("test", "rv617t");
+    add_station_options(app, options);
+    std::vector<const char*> argv{"rv617t"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    testing::internal::CaptureStderr();
+    const ParseOutcome out = parse_command_line(app, static_cast<int>(argv.size()), argv.data());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.proceed, c.taken) << c.args[0] << err;
+    if (!c.taken) {
+        EXPECT_EQ(out.exit_code, 2);
+        EXPECT_NE(err.find("--board"), std::string::npos) << err;
+        return;
+    }
+    EXPECT_EQ(options.link.board, c.board);
+    const std::string detail = c.board == LinkOptions::Board::I2cDev   ? options.link.i2c_device
+                               : c.board == LinkOptions::Board::Ch341a ? options.link.ch341
+                                                                       : options.link.port;
+    EXPECT_EQ(detail, c.detail);
+    EXPECT_EQ(options.link.khz, c.khz);
+}
+
+using K = LinkOptions::Board;
+INSTANTIATE_TEST_SUITE_P(
+    Args, BoardOptionTest,
+    ::testing::Values(
+        BoardCase{{"--simulate"}, true, K::Parport, "", 0},
+        BoardCase{{"--board=parport"}, true, K::Parport, "", 0},
+        BoardCase{{"--board=parport:0xD010"}, true, K::Parport, "0xD010", 0},
+        BoardCase{{"--board=parport:/dev/parport1", "--port=/dev/parport1"},
+                  true,
+                  K::Parport,
+                  "/dev/parport1",
+                  0},
+        BoardCase{{"--board=i2c:/dev/i2c-3"}, true, K::I2cDev, "/dev/i2c-3", 0},
+        BoardCase{{"--board=i2c:/dev/i2c-3@400", "--simulate"}, true, K::I2cDev, "/dev/i2c-3", 400},
+        BoardCase{{"--board=ch341a"}, true, K::Ch341a, "", 0},
+        BoardCase{{"--board=ch341a:3-7@750"}, true, K::Ch341a, "3-7", 750},
+        BoardCase{{"--board=ch341a:A1B2"}, true, K::Ch341a, "A1B2", 0},
+        // Refused: unknown kinds and forms, a clock the board cannot run at, and options of the
+        // parallel-port board given with another.
+        BoardCase{{"--board=usb"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=i2c:/dev/ttyS0"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=i2c:"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=ch341a@300"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=parport@100"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=parport:lpt1"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=i2c:/dev/i2c-3@400"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=ch341a", "--port=0x378"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=ch341a", "--direct-io"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=i2c:/dev/i2c-1", "--trace=bus.vcd"}, false, K::Parport, "", 0},
+        BoardCase{{"--board=parport:0x278", "--port=0x378"}, false, K::Parport, "", 0}));
+
+}  // namespace
+}  // namespace rv617

@@ -157,3 +157,49 @@ TEST(StationSimulator, FailedMemorySaveIsTold) {
 
 }  // namespace
 }  // namespace rv617
+
+namespace rv617 {
+namespace {
+
+// Every kind of board starts up on its simulation and takes the Pager commands the same way.
+TEST(StationBoards, EveryKindStartsUpAndWrites) {
+    for (auto kind :
+         {LinkOptions::Board::Parport, LinkOptions::Board::I2cDev, LinkOptions::Board::Ch341a}) {
+        StationOptions o;
+        o.link.backend = LinkOptions::Backend::Simulated;
+        o.link.board = kind;
+        o.link.i2c_device = "/dev/i2c-0";
+        o.simulated_clock = true;
+        RecordingHost host;
+        Station station(o, host);
+        ASSERT_NE(station.sim_pager(), nullptr);
+        station.start_up("/nonexistent");
+        EXPECT_TRUE(host.messages.empty()) << station.board().name();
+        ASSERT_TRUE(station.link().find_board());
+        station.link().block_write(station.image().bytes(), 0, 31);
+        station.link().bus_stop();
+        EXPECT_TRUE(std::equal(station.image().bytes().begin(),
+                               station.image().bytes().begin() + 32,
+                               station.sim_pager()->memory().begin()));
+    }
+}
+
+// A real adapter that is not there: "The Board is not responding!" names it and the reason.
+TEST(StationBoards, AMissingAdapterIsNamedInTheDetails) {
+    StationOptions o;
+    o.link.board = LinkOptions::Board::I2cDev;
+    o.link.i2c_device = "/dev/i2c-99";
+    o.link.system_root = "/nonexistent";
+    o.simulated_clock = true;
+    RecordingHost host;
+    Station station(o, host);
+    EXPECT_FALSE(station.link().find_board());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "The Board is not responding!");
+    EXPECT_EQ(host.messages[0].detail.rfind("I2C adapter /dev/i2c-99: there is no /dev/i2c-99", 0),
+              0u)
+        << host.messages[0].detail;
+}
+
+}  // namespace
+}  // namespace rv617

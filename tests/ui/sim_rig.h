@@ -24,7 +24,7 @@ struct SimRig {
     SimClock& clock = *station.sim_clock();
     SimulatedPager& pager = *station.sim_pager();
     LinkState& link_state = station.link_state();
-    Link& link = station.link();
+    PagerLink& link = station.link();
     ProgramState& state = station.state();
     PagerImage& image = station.image();
     std::unique_ptr<Form1> form;

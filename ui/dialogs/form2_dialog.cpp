@@ -11,7 +11,7 @@
 
 namespace rv617 {
 
-Form2::Form2(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
+Form2::Form2(PagerLink& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
              OperationLog* log, QWidget* parent)
     : QDialog(parent),
       state_(state),

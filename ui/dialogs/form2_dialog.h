@@ -16,7 +16,7 @@ class Form2 : public QDialog, public ProgressView {
     Q_OBJECT
   public:
     // log, when given, is told of every read and write (backups, production log).
-    Form2(Link& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
+    Form2(PagerLink& link, ProgramState& state, PagerImage& image, Host& host, EditorView& editors,
           OperationLog* log = nullptr, QWidget* parent = nullptr);
 
     // ProgressView
