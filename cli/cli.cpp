@@ -22,6 +22,8 @@ int exit_code_of(RunOutcome outcome) {
         case RunOutcome::Failed:
         case RunOutcome::Stopped:
             return kExitFailed;
+        case RunOutcome::Interrupted:
+            return kExitInterrupted;
     }
     return kExitFailed;
 }
@@ -29,7 +31,9 @@ int exit_code_of(RunOutcome outcome) {
 CliSession::CliSession(CliEnvironment& env, const StationOptions& options)
     : env_(env),
       options_(options),
-      console_(std::make_unique<Console>(env.in, env.err, env.terminal)) {}
+      console_(std::make_unique<Console>(env.in, env.err, env.terminal)) {
+    console_->watch(env.in_fd, -1);
+}
 
 CliSession::~CliSession() {
     station_.reset();
@@ -54,12 +58,13 @@ namespace {
 
 constexpr const char* kExitCodes =
     "Exit codes:\n"
-    "  0  success\n"
-    "  1  the operation failed (bus error, verify error, a refused read)\n"
-    "  2  usage error (unknown option, bad value, missing argument)\n"
-    "  3  no programming board answered\n"
-    "  4  the pager is not an RV-617\n"
-    "  5  a file could not be read or written\n";
+    "    0  success\n"
+    "    1  the operation failed (bus error, verify error, a refused read)\n"
+    "    2  usage error (unknown option, bad value, missing argument)\n"
+    "    3  no programming board answered\n"
+    "    4  the pager is not an RV-617\n"
+    "    5  a file could not be read or written\n"
+    "  130  a write was interrupted (Ctrl-C or SIGTERM)\n";
 
 // The nearest of the known words to a mistyped one (fewest edits).
 std::string nearest(const std::string& word, const std::vector<std::string>& known) {
@@ -130,11 +135,19 @@ int run_cli_verbs(int argc, const char* const* argv, CliEnvironment& env) {
         env.err << "rv617t-cli: " << *problem << "\n" << kUsageHint << "\n";
         return kExitUsage;
     }
+    // Each verb's help lists the options every verb takes, before or after it.
+    std::string shared = "Options of every verb (before or after it):\n";
+    for (const CLI::Option* opt : app.get_options()) {
+        if (opt->get_name() == "--help" || opt->get_name() == "--version") continue;
+        if (const auto* f = dynamic_cast<const CLI::Formatter*>(app.get_formatter().get()))
+            shared += f->make_option(opt, false);
+    }
     std::vector<std::pair<CLI::App*, Verb*>> commands;
     for (const auto& verb : verbs) {
         CLI::App* command = app.add_subcommand(verb->name(), verb->summary());
         command->fallthrough();
         verb->add_arguments(*command);
+        command->footer(shared + "\n" + kExitCodes);
         commands.push_back({command, verb.get()});
     }
 

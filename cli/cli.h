@@ -26,6 +26,7 @@ enum ExitCode : int {
     kExitNoBoard = 3,     // no programming board answered
     kExitWrongModel = 4,  // the pager is not an RV-617
     kExitFileError = 5,   // a file could not be read or written
+    kExitInterrupted = 130,  // the operator interrupted a write (Ctrl-C, SIGTERM)
 };
 int exit_code_of(RunOutcome outcome);
 
@@ -37,6 +38,9 @@ struct CliEnvironment {
     bool terminal = false;  // err is a terminal: draw a progress bar
     std::function<void(StationOptions&)> adjust_options;
     std::function<void(Station&)> prepare_station;
+    // The file descriptor behind `in`, when it has one: a wait for the operator's Enter then
+    // ends at once on Ctrl-C, however the two cross.
+    int in_fd = -1;
 };
 
 class Console;

@@ -1,5 +1,9 @@
 #include "cli/console.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <istream>
 #include <ostream>
@@ -82,12 +86,29 @@ void Console::note(const std::string& text) {
     err_.flush();
 }
 
+bool Console::input_ready() {
+    if (in_fd_ < 0 || wake_fd_ < 0 || in_.rdbuf()->in_avail() > 0) return true;
+    for (;;) {
+        pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return true;  // no way to watch: the read itself will tell
+        }
+        if (fds[1].revents) return false;
+        if (fds[0].revents) return true;
+    }
+}
+
 bool Console::ask_enter(const std::string& question) {
     end_bar();
     status_.clear();
     for (;;) {
         err_ << question << " (q to stop) ";
         err_.flush();
+        if (!input_ready()) {
+            err_ << "\n";
+            return false;
+        }
         std::string line;
         if (!std::getline(in_, line)) {
             err_ << "\n";

@@ -31,11 +31,19 @@ class Console : public Host, public ProgressView {
     // Shows the question and waits for a line on the input: an empty line (Enter) is yes; "q" or
     // the input's end is no; anything else asks again.
     bool ask_enter(const std::string& question);
+    // The input's file descriptor and one that becomes readable when the wait is to end (an
+    // interrupt): ask_enter then answers no at once. -1: not known.
+    void watch(int in_fd, int wake_fd) {
+        in_fd_ = in_fd;
+        wake_fd_ = wake_fd;
+    }
     // Ends the progress bar's line, if one is drawn.
     void end_bar();
 
   private:
     void draw();
+    // Waits until the input has something to read (true) or the wake descriptor fires (false).
+    bool input_ready();
 
     std::istream& in_;
     std::ostream& err_;
@@ -45,6 +53,8 @@ class Console : public Host, public ProgressView {
     int position_ = 0;
     int drawn_percent_ = -1;
     bool bar_open_ = false;
+    int in_fd_ = -1;
+    int wake_fd_ = -1;
 };
 
 }  // namespace rv617

@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "cli/interrupt.h"
 #include "cli/tables.h"
 #include "editors/capcode.h"
 
@@ -28,6 +29,9 @@ class Write : public Verb {
         command.add_option("--count", count_, "Program N pagers one after another")
             ->check(CLI::Range(1, 1000000))
             ->type_name("N");
+        command.add_flag("--force", force_,
+                         "Write also into a pager of another model or a blank one (its "
+                         "identification block is read first, and refused without this)");
     }
 
     int run(CliSession& session) override {
@@ -40,7 +44,12 @@ class Write : public Verb {
         station->use_table(table, path_);
 
         Console& console = session.console();
+        const Interrupts interrupts;
+        console.watch(session.env().in_fd, interrupts.wake_fd());
         ProductionRun run;
+        run.check_model = !force_;
+        run.interrupted = [&interrupts] { return interrupts.count() >= 1; };
+        run.stop_now = [&interrupts] { return interrupts.count() >= 2; };
         run.count = count_;
         run.auto_inc1 = auto_inc_ == "1" || auto_inc_ == "both";
         run.auto_inc2 = auto_inc_ == "2" || auto_inc_ == "both";
@@ -61,7 +70,17 @@ class Write : public Verb {
         };
         int written = 0;
         const RunOutcome outcome = write_pagers(*station, console, run, written);
-        if (outcome != RunOutcome::Done && count_ > 1)
+        if (outcome == RunOutcome::Interrupted) {
+            console.end_bar();
+            if (interrupts.count() >= 2 && station->link().state().op_error)
+                console.note("Stopped at your request during pager " +
+                             std::to_string(written + 1) + ": it holds " +
+                             std::to_string(station->link().state().bytes_written) +
+                             " of the table's 1024 bytes; write it again.");
+            else
+                console.note("Stopped at your request after a pager written and verified.");
+        }
+        if (outcome != RunOutcome::Done && (count_ > 1 || outcome == RunOutcome::Interrupted))
             console.note(std::to_string(written) + " of " + std::to_string(count_) +
                          " pagers written.");
         return exit_code_of(outcome);
@@ -71,6 +90,7 @@ class Write : public Verb {
     std::string path_;
     std::string auto_inc_;
     int count_ = 1;
+    bool force_ = false;
 };
 
 }  // namespace

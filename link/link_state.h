@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct LinkState {
     bool op_error = false;  // the last transfer failed (cleared by the caller or by a block write)
     // The message the last transfer ended with: "Verify Success!" or the error it showed.
     std::string outcome;
+    // Asked between two pages of a block write: true stops the write there, a page whole in the
+    // pager (the operator interrupted a production run twice). Empty: never.
+    std::function<bool()> stop_between_pages;
+    // The bytes the last block write had sent when it stopped.
+    int bytes_written = 0;
 };
 
 }  // namespace rv617

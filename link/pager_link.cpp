@@ -74,9 +74,19 @@ bool PagerLink::block_write(std::span<const std::uint8_t> source, int first, int
                             const Progress& progress) {
     check_range(source.size(), first, last);
     state_.op_error = false;
+    state_.bytes_written = 0;
     for (int j = first; j <= last;) {
         const int end = page_end(j, last);
         if (j != first) bus_.stop();  // the EEPROM starts writing the page just sent
+        if (j != first && state_.stop_between_pages && state_.stop_between_pages()) {
+            // The page just sent is written whole; the pager holds part of the image.
+            wait_for_write_cycle(j);
+            bus_.stop();
+            state_.op_error = true;
+            state_.outcome = "Write stopped: the pager holds " + std::to_string(j - first) +
+                             " of " + std::to_string(last - first + 1) + " bytes";
+            return false;
+        }
         const BusResult answered =
             j == first ? bus_.poll_ready(j, poll_limit_ms()) : wait_for_write_cycle(j);
         if (j % kPageSize == 0) report(progress, j);
@@ -87,6 +97,7 @@ bool PagerLink::block_write(std::span<const std::uint8_t> source, int first, int
             fail("Write error!");
             return false;
         }
+        state_.bytes_written = end + 1 - first;
         j = end + 1;
     }
     // The last page gets its pause and poll like every other, so that what follows (the verify)

@@ -54,7 +54,9 @@ class PagerLink {
     // Writes source[first..last] page by page with acknowledge polling. Clears op_error first.
     // Progress at every page start that is a multiple of 16. The last page, too, gets the page
     // pause and a poll (then STOP), so the pager has finished writing when this returns true.
-    // On failure: "Write error!", op_error set, returns false, no STOP.
+    // On failure: "Write error!", op_error set, returns false, no STOP. When
+    // LinkState::stop_between_pages says so between two pages, the write ends there after the last
+    // page's write cycle, with op_error set and the outcome naming the bytes written (no message).
     bool block_write(std::span<const std::uint8_t> source, int first, int last,
                      const Progress& progress = {});
     // Reads first..last into destination, one sequential read per page. Progress at the last

@@ -329,6 +329,7 @@ void SimulatedPager::commit_page() {
     busy_until_ns_ = clock_.now_ns() + faults.write_cycle_us * 1'000;
     ++write_cycles_;
     save();
+    if (on_commit) on_commit(page_);
 }
 
 }  // namespace rv617

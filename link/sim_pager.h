@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ class SimulatedPager final : public PortIo {
     void set_min_clock_phase_ns(std::int64_t ns) { min_phase_ns_ = ns; }
 
     SimFaults faults;
+    // Told of every page the pager commits to its memory (its first address), as it happens: a
+    // test's way to act at a point of a transfer (an operator's Ctrl-C after the tenth page).
+    std::function<void(int page)> on_commit;
 
     PagerMemory& memory() { return memory_; }
     const PagerMemory& memory() const { return memory_; }

@@ -57,18 +57,7 @@ bool Programmer::eep_readall(int first, int last) {
     ls.op_error = false;
     wrong_model_ = false;
 
-    std::string id;
-    for (int i = 0; i < mm::kIdBlock.length; ++i) {
-        const std::uint8_t b = link_.eep_read1(mm::kIdBlock.first + i);
-        if (ls.op_error) return false;
-        id.push_back(static_cast<char>(b));
-    }
-    if (id.substr(0, mm::kIdModel.length) != mm::kModelName) {
-        host_.tell(not_rv617_message(id), Icon::Warning);
-        wrong_model_ = true;
-        ls.op_error = true;
-        return false;
-    }
+    if (!pager_is_rv617()) return false;
 
     view_.progress_start(last - 32, first, BarColour::Purple);
     view_.status("Reading Now.......");
@@ -102,6 +91,26 @@ bool Programmer::eep_readall(int first, int last) {
     from_pager_chars(image_);
     normalise(image_, state_);
     editors_.init_ctl();
+    return true;
+}
+
+bool Programmer::pager_is_rv617() {
+    LinkState& ls = link_.state();
+    ls.op_error = false;
+    wrong_model_ = false;
+    std::string id;
+    for (int i = 0; i < mm::kIdBlock.length; ++i) {
+        const std::uint8_t b = link_.eep_read1(mm::kIdBlock.first + i);
+        if (ls.op_error) return false;
+        id.push_back(static_cast<char>(b));
+    }
+    if (id.substr(0, mm::kIdModel.length) != mm::kModelName) {
+        host_.tell(not_rv617_message(id), Icon::Warning);
+        wrong_model_ = true;
+        ls.op_error = true;
+        ls.outcome = "This pager is not RV-617 !";
+        return false;
+    }
     return true;
 }
 

@@ -81,6 +81,10 @@ class Programmer {
     // Reads the pager into the image with the identity, signature and two-line checks, then
     // normalise().
     bool eep_readall(int first, int last);
+    // Reads the identification block: true for an RV-617; otherwise tells the read's warning (a
+    // pager of another model, or a blank one) or the read error, and sets wrong_model() for the
+    // former.
+    bool pager_is_rv617();
     // Compares the pager with image[first..last] and shows the result.
     bool verify(int first, int last);
     // Raises capcode index (0 = 1st, 1 = 2nd) by one, box and image alike.

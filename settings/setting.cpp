@@ -122,6 +122,15 @@ std::size_t decode_length(const PagerImage& image, int k) {
     return std::min<std::size_t>(image.get(mm::prompt_length(k)), mm::kSlotTextLength);
 }
 
+const Setting* setting_at(int address, std::uint8_t changed) {
+    for (const Setting& s : all_settings()) {
+        if (!s.view_of.empty()) continue;
+        for (const auto& [a, mask] : extent(s))
+            if (a == address && (mask & changed)) return &s;
+    }
+    return nullptr;
+}
+
 void apply_effects(const Setting& s, PagerImage& image) {
     const std::size_t v = effect_value(s, image);
     for (const Effect& e : s.effects)

@@ -122,6 +122,10 @@ Bits covered(const Setting& s, const PagerImage& image);
 // The text bytes prompt slot k shows: its length, at most the 18 bytes of the field.
 std::size_t decode_length(const PagerImage& image, int k);
 
+// The setting that owns bits of the byte at address among `changed` (views aside); nullptr for
+// a byte no setting reads.
+const Setting* setting_at(int address, std::uint8_t changed = 0xFF);
+
 // Re-derives the bytes that follow the settings with effects from their stored values, as the
 // window leaves them after showing an image (a target that keeps() accepts stays).
 void derive_effects(PagerImage& image);

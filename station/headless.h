@@ -33,6 +33,7 @@ enum class RunOutcome {
     NoBoard,     // no port answered ("The Board is not responding!" was told)
     WrongModel,  // the pager is not an RV-617
     Stopped,     // a production run was ended before its count
+    Interrupted, // the operator interrupted the run (Ctrl-C, SIGTERM)
 };
 
 // Reads the pager into the station's image, with the checks of a read (the image in memory is
@@ -44,6 +45,11 @@ RunOutcome read_pager(Station& station, ProgressView& view);
 // pager it was written into.
 RunOutcome verify_pager(Station& station, ProgressView& view, bool as_written);
 
+// After a verify found a difference: the pager read back whole and compared with what it
+// should hold; the text names how many bytes differ and the first few, with the setting each
+// belongs to. Empty when the pager could not be read back.
+std::string describe_differences(Station& station, const PagerImage& expected);
+
 // A production run: `count` pagers written one after another, each verified; with auto_inc1 or
 // auto_inc2 the first or second capcode goes up by one after every verified pager, as in the
 // window's auto increase.
@@ -51,10 +57,19 @@ struct ProductionRun {
     int count = 1;
     bool auto_inc1 = false;
     bool auto_inc2 = false;
+    // Read the identification block before each pager: a pager of another model, or a blank one,
+    // is not written (WrongModel, with the read's message).
+    bool check_model = true;
     // Before pager n (2..count): false ends the run (the operator has no more pagers).
     std::function<bool(int n)> next_pager;
     // After pager n was written and verified (the capcodes already raised for the next one).
     std::function<void(int n)> pager_done;
+    // Asked after each pager and when the question for the next one gets no answer: true ends
+    // the run as Interrupted (the pager just written is whole).
+    std::function<bool()> interrupted;
+    // Asked between two pages of a write: true stops the write there (Interrupted, the pager
+    // holding part of the image; the link's outcome says how much).
+    std::function<bool()> stop_now;
 };
 // Writes the station's image; `written` receives the number of pagers written and verified.
 RunOutcome write_pagers(Station& station, ProgressView& view, const ProductionRun& run,

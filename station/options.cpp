@@ -11,13 +11,24 @@ namespace rv617 {
 
 namespace {
 
-// Help without the parser's own notation: "--simulate [=FILE]", not "--simulate{} [=FILE]".
+// Help without the parser's own notation: "--simulate [=FILE]", not "--simulate{} [=FILE]";
+// "--auto-inc 1|2|both", not "--auto-inc 1|2|both:{1,2,both}"; "FILE", not "FILE TEXT REQUIRED".
 class HelpFormatter : public CLI::Formatter {
   public:
     std::string make_option_name(const CLI::Option* opt, bool is_positional) const override {
         std::string name = CLI::Formatter::make_option_name(opt, is_positional);
         for (std::size_t at; (at = name.find("{}")) != std::string::npos;) name.erase(at, 2);
         return name;
+    }
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (!opt->get_option_text().empty()) return " " + opt->get_option_text();
+        if (opt->get_type_size() == 0 || opt->get_positional()) return "";
+        // The parser adds its checks to the type's name after a colon: ":{1,2,both}",
+        // ":INT in [1 - 1000000]"; a colon of the name itself ("sim:FILE") stays.
+        std::string type = opt->get_type_name();
+        for (const char* check : {":{", ":INT", ":UINT", ":FLOAT", ":NUMBER", ":TEXT"})
+            type = type.substr(0, type.find(check));
+        return (type.empty() ? "" : " " + type) + (opt->get_required() ? " (required)" : "");
     }
 };
 

@@ -10,6 +10,11 @@
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -158,13 +163,21 @@ TEST_F(CliTest, WrittenTableReadsBackByteForByteAndVerifies) {
 TEST_F(CliTest, VerifyFailsOnOneChangedByte) {
     save("t.tbl", crafted());
     ASSERT_EQ(run({"write", path("t.tbl"), simulate()}).code, 0);
-    for (const int address : {0x000, 0x123, 0x3FF}) {
+    for (const auto& [address, owner] : {std::pair{0x000, "signature_head"},
+                                         std::pair{0x123, "prompt_1"},
+                                         std::pair{0x3FF, "no setting"}}) {
         PagerImage changed = crafted();
         changed[address] ^= 0x01;
         save("changed.tbl", changed);
         const Result v = run({"verify", "--exact", path("changed.tbl"), simulate()});
         EXPECT_EQ(v.code, 1) << address;
         EXPECT_NE(v.err.find("Verify Error!"), std::string::npos);
+        // The command line says what differs, and where.
+        char where[32];
+        std::snprintf(where, sizeof where, ": 0x%03X table %02X pager %02X", address, changed[address],
+                      crafted()[address]);
+        EXPECT_NE(v.err.find(std::string("1 byte differs from the table") + where + " (" + owner + ")"),
+                  std::string::npos) << v.err;
     }
 }
 
@@ -568,6 +581,16 @@ TEST_F(CliTest, ExitCodes) {
     const Result help = run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("4  the pager is not an RV-617"), std::string::npos);
+    // A verb's help: its own options in plain words, then those every verb takes.
+    const Result write_help = run({"write", "--help"});
+    EXPECT_NE(write_help.out.find("--auto-inc 1|2|both "), std::string::npos) << write_help.out;
+    EXPECT_NE(write_help.out.find("--count N "), std::string::npos) << write_help.out;
+    EXPECT_NE(write_help.out.find("  FILE  "), std::string::npos) << write_help.out;
+    EXPECT_EQ(write_help.out.find(":{"), std::string::npos) << write_help.out;
+    EXPECT_EQ(write_help.out.find("REQUIRED"), std::string::npos) << write_help.out;
+    EXPECT_NE(write_help.out.find("Options of every verb (before or after it):\n  --simulate [=FILE]"),
+              std::string::npos) << write_help.out;
+    EXPECT_NE(run({"read", "--help"}).out.find("-o,--output FILE (required)"), std::string::npos);
     EXPECT_EQ(run({"--version"}).out, "rv617t-cli 3.81\n");
 }
 
@@ -646,6 +669,116 @@ TEST_F(CliTest, OnlyAWholeTableGoesIntoAPager) {
     EXPECT_EQ(pager_now(), before);
     // Dump still shows a short table, with the window's warning.
     EXPECT_EQ(run({"dump", path("short.tbl")}).code, 0);
+}
+
+TEST_F(CliTest, AWriteNeverMakesAnotherModelOrABlankPagerWorse) {
+    save("t.tbl", crafted());
+    PagerImage foreign = build_defaults();
+    std::ranges::copy(std::string("XY999"), foreign.region(mm::kIdModel).begin());
+    PagerImage blank;
+    blank.bytes().fill(0xFF);
+    for (const auto& [name, pager, shown] :
+         {std::tuple{"foreign", foreign, "It is XY999"},
+          std::tuple{"blank", blank, "It is \u00FF\u00FF\u00FF\u00FF\u00FF"}}) {
+        save("pager.bin", pager);
+        const Result w = run({"write", path("t.tbl"), simulate()});
+        EXPECT_EQ(w.code, 4) << name;
+        EXPECT_NE(w.err.find("This pager is not RV-617 !"), std::string::npos) << w.err;
+        EXPECT_NE(w.err.find(shown), std::string::npos) << w.err;
+        EXPECT_EQ(pager_now(), pager) << name;  // not a byte written
+        const Result forced = run({"write", path("t.tbl"), "--force", simulate()});
+        EXPECT_EQ(forced.code, 0) << name << forced.err;
+        EXPECT_EQ(pager_now().get(mm::capcode_enable(1)), 1);  // the table's, written
+    }
+}
+
+// Ctrl-C as the operator's signal reaches the program in the middle of a write: the simulated
+// pager raises it after its tenth page.
+TEST_F(CliTest, InterruptsEndTheRunAfterThePagerOrAtTheNextPage) {
+    save("t.tbl", crafted());
+    for (int signals : {1, 2}) {
+        save("pager.bin", build_defaults());
+        prepare = [signals](Station& s) {
+            s.sim_pager()->on_commit = [signals](int page) {
+                if (page != 10 * 16) return;
+                for (int i = 0; i < signals; ++i) std::raise(i == 0 ? SIGINT : SIGTERM);
+            };
+        };
+        const Result w = run({"write", path("t.tbl"), "--count", "3", simulate()});
+        EXPECT_EQ(w.code, 130) << w.err;
+        if (signals == 1) {
+            EXPECT_NE(w.err.find("Verify Success!"), std::string::npos) << w.err;
+            EXPECT_NE(w.err.find("Stopped at your request after a pager written and verified."),
+                      std::string::npos) << w.err;
+            EXPECT_NE(w.err.find("1 of 3 pagers written."), std::string::npos) << w.err;
+        } else {
+            EXPECT_EQ(w.err.find("Verify Success!"), std::string::npos) << w.err;
+            EXPECT_NE(w.err.find("Stopped at your request during pager 1: it holds 176 of the "
+                                 "table's 1024 bytes; write it again."),
+                      std::string::npos) << w.err;
+            const PagerImage now = pager_now();
+            EXPECT_TRUE(std::equal(now.bytes().begin(), now.bytes().begin() + 176,
+                                   crafted().bytes().begin()));
+        }
+        // The log has the write, as it ended.
+        const Result log = run({"log"});
+        EXPECT_NE(log.out.find(signals == 1 ? "Verify Success!" : "Write stopped: the pager holds 176 of 1024 bytes"),
+                  std::string::npos) << log.out;
+    }
+    prepare = nullptr;
+
+    // Ctrl-C typed on the terminal while the run waits for the next pager.
+    save("pager.bin", build_defaults());
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string file = path("t.tbl"), sim = simulate(), records = path("records");
+        const char* argv[] = {"rv617t-cli", "write", file.c_str(), "--count", "2", sim.c_str()};
+        CliEnvironment env{std::cin, std::cout, std::cerr, false, {}, {}};
+        env.in_fd = STDIN_FILENO;
+        env.adjust_options = [&records](StationOptions& o) {
+            o.simulated_clock = true;
+            o.records_dir = records;
+        };
+        const int code = run_cli(6, argv, env);
+        // The terminal stays open until the test has read everything (a pty may drop what is
+        // left unread when its last writer goes).
+        std::cerr << "[ended]" << std::endl;
+        char ack = 0;
+        const ssize_t got = ::read(STDIN_FILENO, &ack, 1);
+        (void)got;
+        _exit(code);
+    }
+    std::string seen;
+    char buf[512];
+    bool typed = false;
+    for (;;) {
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;  // the child has ended and closed the terminal
+        seen.append(buf, static_cast<std::size_t>(n));
+        if (!typed && seen.find("Insert the next pager") != std::string::npos) {
+            ASSERT_EQ(::write(master, "\x03", 1), 1);
+            typed = true;
+        }
+        if (seen.find("[ended]") != std::string::npos) {
+            ASSERT_EQ(::write(master, "\n", 1), 1);
+            typed = true;
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status)) << seen;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << seen;
+    EXPECT_NE(seen.find("Stopped at your request after a pager written and verified."),
+              std::string::npos) << seen;
+    EXPECT_NE(seen.find("1 of 2 pagers written."), std::string::npos) << seen;
+
+    // Outside a write the signals are the system's again.
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(CliTest, EncodeTurnsADumpBackIntoTheTable) {

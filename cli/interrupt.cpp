@@ -1,0 +1,51 @@
+#include "cli/interrupt.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace rv617 {
+namespace {
+
+volatile std::sig_atomic_t received = 0;
+volatile std::sig_atomic_t wake_write = -1;
+
+// Only what is safe in a signal handler: a counter and write(2).
+void on_signal(int) {
+    received = received + 1;
+    const char* text = received == 1
+                           ? "\nStopping after the pager being written (again: stop at once, "
+                             "leaving it partly written)\n"
+                           : "\nStopping at the next page\n";
+    ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+    if (wake_write >= 0) ignored = ::write(wake_write, "!", 1);
+    (void)ignored;
+}
+
+}  // namespace
+
+Interrupts::Interrupts() {
+    received = 0;
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0) wake_write = wake_[1];
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a wait for the operator's Enter ends with the signal
+    sigaction(SIGINT, &action, &old_int_);
+    sigaction(SIGTERM, &action, &old_term_);
+}
+
+Interrupts::~Interrupts() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGTERM, &old_term_, nullptr);
+    wake_write = -1;
+    for (int fd : wake_)
+        if (fd >= 0) ::close(fd);
+}
+
+int Interrupts::count() const {
+    return received;
+}
+
+}  // namespace rv617
