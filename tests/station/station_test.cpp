@@ -56,6 +56,7 @@ TEST_F(StationTest, StartUpLoadsTheDefaultTableAndNamesItsBand) {
     PagerImage table = build_defaults();
     table[mm::kBandDigit.address] = 4;  // 400-499 MHz
     table[0x200] = 0x42;
+    table.set(mm::kAlertTone, 1);  // normalise() stores the factory 0xED as "Tone 1"
     ASSERT_EQ(write_table_file((dir / "default.tbl").string(), table), "");
     const Station::StartUp s = station.start_up(dir.string());
     EXPECT_TRUE(s.table_loaded);
@@ -98,6 +99,7 @@ TEST_F(StationTest, PagerCommandTranslatesAroundTheDialogAndHonoursTheVeto) {
 TEST_F(StationTest, TablesByPathBecomeTheCurrentTable) {
     const std::string a = (dir / "a.tbl").string();
     station.image()[0x200] = 0x11;
+    station.image().set(mm::kAlertTone, 1);  // as normalise() stores the factory tone
     EXPECT_TRUE(station.save_table(a));
     EXPECT_EQ(station.state().table_path, a);
     const PagerImage saved = station.image();
