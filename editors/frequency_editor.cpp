@@ -83,6 +83,17 @@ FrequencyUpdate band_change(PagerImage& image, ProgramState& state, int band, Ho
     return u;
 }
 
+FrequencyUpdate spacing_lists_for_band(const ProgramState& state, int band) {
+    FrequencyUpdate u;
+    if (band < 0 || band >= kBandCount) return u;
+    const BandInfo& info = band_info(band);
+    u.spacing_list_visible = info.has_spacing_list;
+    if (!info.has_spacing_list) return u;
+    u.spacing_items.assign(info.spacing_items.begin(), info.spacing_items.end());
+    u.spacing_selection = band == 0 ? state.spacing_choice_b0 : state.spacing_choice_b1;
+    return u;
+}
+
 FrequencyUpdate spacing_change(PagerImage& image, ProgramState& state, int band, int selected_index,
                                Host& host) {
     band_info(band);
