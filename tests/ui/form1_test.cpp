@@ -191,6 +191,30 @@ class Form1Test : public QObject {
         QVERIFY(!rig->state.in_decode);
     }
 
+    // `rv617t FILE.tbl`: the table of the command line is shown from the start, its band with
+    // its spacing list, its path in the caption.
+    void startUpOpensTheTableOfTheCommandLine() {
+        PagerImage table = build_defaults();
+        table[0x390] = 4;
+        table[0x200] = 0x42;
+        const QString path = dir.filePath("start.tbl");
+        write_file(path, table);
+        StationOptions options = test::simulated_station();
+        options.table = path.toStdString();
+        test::SimRig fresh(options);
+        fresh.start();
+        QVERIFY(fresh.host.messages.empty());
+        Form1* window = fresh.form.get();
+        QCOMPARE(int(fresh.image[0x200]), 0x42);
+        QCOMPARE(fresh.state.table_path, path.toStdString());
+        QCOMPARE(window->windowTitle(), "RV617T Pager Programmer V3.81 - [" + path + "]");
+        auto* bands = qobject_cast<QComboBox*>(window->control("cboDft"));
+        QCOMPARE(bands->currentText(), QString("400-499MHz"));
+        auto* channel = qobject_cast<QComboBox*>(window->control("cboChannel", 0));
+        QVERIFY(channel->isVisible());
+        QCOMPARE(channel->itemText(1), QString("12.5K"));
+    }
+
     void bandTwoTableHidesTheSpacingList() {
         PagerImage table = build_defaults();
         table[0x390] = 9;  // 929-932 MHz
