@@ -158,7 +158,8 @@ TEST(Options, TheWindowTakesATable) {
         std::vector<const char*> argv{"rv617t"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         testing::internal::CaptureStderr();
-        const ParseOutcome out = parse_command_line(app, static_cast<int>(argv.size()), argv.data());
+        const ParseOutcome out =
+            parse_command_line(app, static_cast<int>(argv.size()), argv.data());
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(out.proceed, c.taken) << argv.size();
         if (!c.taken) continue;

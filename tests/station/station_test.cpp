@@ -153,9 +153,13 @@ TEST(StationStartUpTable, OpensInPlaceOfTheDefaultTable) {
         std::vector<std::string> messages;
     } cases[] = {
         {(dir / "mine.tbl").string(), 0x22, (dir / "mine.tbl").string(), {}},
-        {(dir / "gone.tbl").string(), 0x11, (dir / "default.tbl").string(),
+        {(dir / "gone.tbl").string(),
+         0x11,
+         (dir / "default.tbl").string(),
          {"This file is not exit!"}},
-        {(dir / "foreign.tbl").string(), 0x11, (dir / "default.tbl").string(),
+        {(dir / "foreign.tbl").string(),
+         0x11,
+         (dir / "default.tbl").string(),
          {"The [" + (dir / "foreign.tbl").string() +
           "] is not correct format, the file will discard !"}},
     };

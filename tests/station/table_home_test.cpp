@@ -47,7 +47,9 @@ class TableHome : public ::testing::Test {
         fs::create_directories(dir / "usr" / "bin");
         if (packaged) {
             fs::create_directories(dir / "usr" / "share" / "rv617t");
-            EXPECT_EQ(write_table_file(packaged_table_path((dir / "usr" / "bin").string()), *packaged), "");
+            EXPECT_EQ(
+                write_table_file(packaged_table_path((dir / "usr" / "bin").string()), *packaged),
+                "");
         }
         ::chmod((dir / "usr" / "bin").c_str(), 0555);
         return dir / "usr" / "bin";
@@ -55,7 +57,8 @@ class TableHome : public ::testing::Test {
     static std::string describe(const std::string& path) {
         const TableRead r = read_table_file(path);
         if (r.status != TableRead::Status::Ok) return path + " missing";
-        return path + " " + std::to_string(r.size) + " bytes, 0x200=" + std::to_string(r.bytes[0x200]);
+        return path + " " + std::to_string(r.size) +
+               " bytes, 0x200=" + std::to_string(r.bytes[0x200]);
     }
 
     fs::path dir;
