@@ -184,7 +184,7 @@ void Form1::build_pages() {
         l->setAutoFillBackground(true);
         set_accessible_ignored(l, true);  // its tab's button stands for it
         auto* b = make_placed<QPushButton>(root, tabNames[i], QString(captions[i]));
-        set_accessible_role(b, QAccessible::PageTab);  // before anything asks for its interface
+        set_accessible_role(b, QAccessible::PageTab);
         b->setAccessibleName(captions[i]);
         b->setStyleSheet(
             "QPushButton { background-color: rgb(255, 192, 128); border: 1px solid "

@@ -149,6 +149,7 @@ class Form1Test : public QObject {
     void openSelectsTheBandAndCaption() {
         PagerImage table = build_defaults();
         table[0x390] = 4;
+        table[0x397] = 3;  // 12.5 kHz
         table[0x039] = 0x65;
         const QString a = dir.filePath("a.tbl"), b = dir.filePath("b.tbl");
         write_file(a, table);
@@ -160,12 +161,12 @@ class Form1Test : public QObject {
         QCOMPARE(list("cboDft")->currentText(), QString("400-499MHz"));
         // The band's defaults were not loaded: the stored frequency is shown as it is.
         QCOMPARE(qobject_cast<QLineEdit*>(form->control("txtFreq"))->text(), QString("4530000"));
-        // The band's spacing list shows its own entries, with the choice in effect, and loads
-        // nothing.
+        // The band's spacing list shows its own entries on the stored spacing, and loads nothing.
         QComboBox* channel = list("cboChannel", 0);
         QVERIFY(channel->isVisible());
         QCOMPARE(channel->itemText(0), QString("10K"));
-        QCOMPARE(channel->currentIndex(), int(rig->state.spacing_choice_b1));
+        QCOMPARE(channel->currentText(), QString("12.5K"));
+        QCOMPARE(int(rig->image[0x397]), 3);
         QCOMPARE(int(rig->state.pll_mult), 3);
         QVERIFY(!rig->state.in_decode);
         QVERIFY(check(21)->isChecked());
@@ -176,7 +177,7 @@ class Form1Test : public QObject {
         QCOMPARE(form->windowTitle(), "RV617T Pager Programmer V3.81 - [" + b + "]");
         QCOMPARE(list("cboDft")->currentText(), QString("130-180MHz"));
         QVERIFY(channel->isVisible());
-        QCOMPARE(channel->itemText(0), QString("5K"));
+        QCOMPARE(channel->currentText(), QString("5K"));
 
         // A table of the band already shown runs no band change: the list stays, through tab
         // changes too.

@@ -130,7 +130,7 @@ void FrequencyPanel::select_band_from_image(bool hide_both_lists) {
     state_.in_decode = false;
     // The band's own spacing list stays in view, whether the band changed or not (hiding it here
     // left it hidden until the operator chose another band).
-    apply(spacing_lists_for_band(state_, band()));
+    apply(spacing_lists_for_band(image_, state_, band()));
 }
 
 void FrequencyPanel::band_changed(int band) {
