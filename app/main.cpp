@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     CLI::App cli("RV617T, the programmer of the RV-617 POCSAG pager.", "rv617t");
     cli.set_version_flag("--version", rv617::version_text("rv617t"));
     rv617::add_station_options(cli, options);
+    rv617::add_table_argument(cli, options);
     const rv617::ParseOutcome parsed = rv617::parse_command_line(cli, argc, argv);
     if (!parsed.proceed) return parsed.exit_code;
     options.window = true;

@@ -71,9 +71,8 @@ inline constexpr auto kToneItems = choice_texts(kToneChoices);
 int tone_index(std::uint8_t code);
 // Code stored for a list index: 1, 4, 5, 6, 32.
 std::uint8_t tone_code(int index);
-// The decode only shows the stored tone; the byte is written when the operator picks an entry.
-// (The factory image holds 0xED here; rewriting it as "Tone 1" on every read would change a
-// pager that is merely read and written back.)
+// The entry shown for the stored tone. Showing writes nothing; normalise() stores the code of
+// that entry (the factory 0xED becomes 1).
 int read_tone(const PagerImage& image);
 // The tone list changed.
 void set_tone(PagerImage& image, int index);

@@ -83,6 +83,28 @@ FrequencyUpdate band_change(PagerImage& image, ProgramState& state, int band, Ho
     return u;
 }
 
+FrequencyUpdate spacing_lists_for_band(const PagerImage& image, const ProgramState& state,
+                                       int band) {
+    FrequencyUpdate u;
+    if (band < 0 || band >= kBandCount) return u;
+    const BandInfo& info = band_info(band);
+    u.spacing_list_visible = info.has_spacing_list;
+    if (!info.has_spacing_list) return u;
+    u.spacing_items.assign(info.spacing_items.begin(), info.spacing_items.end());
+    const int choice = band == 0 ? state.spacing_choice_b0 : state.spacing_choice_b1;
+    if (choice == kAutoChoice) {
+        u.spacing_selection = kAutoChoice;
+        return u;
+    }
+    // A fixed choice only tells the frequency box not to detect the spacing: the list shows the
+    // spacing the image holds, as the read-out beside it does.
+    for (int i = 0; i < kSpacingChoices; ++i)
+        if (const auto c = spacing_choice(band, i);
+            c && !c->automatic && c->spacing.code == image.get(mm::kSpacingCode))
+            u.spacing_selection = i;
+    return u;
+}
+
 FrequencyUpdate spacing_change(PagerImage& image, ProgramState& state, int band, int selected_index,
                                Host& host) {
     band_info(band);

@@ -85,6 +85,14 @@ struct FreqLeave {
 FreqLeave freq_focus_out(PagerImage& image, ProgramState& state, int band, std::string_view text,
                          Host& host);
 
+// The spacing lists for the band that a replaced image selected (after a read, an open or the
+// start-up's table), without loading anything: the band's items, the first list shown for bands
+// 0 and 1 and hidden for band 2. Selected is "Auto" while that choice is in effect for the band
+// (the frequency box then detects the spacing), else the fixed entry of the stored spacing, or
+// no entry when the band has none for it. Nothing is shown differently for an unknown band.
+FrequencyUpdate spacing_lists_for_band(const PagerImage& image, const ProgramState& state,
+                                       int band);
+
 // After a pager read or a table open replaced the image: the band its first frequency digit
 // names (1 -> band 0, 4 -> band 1, 9 -> band 2), with pll_mult set to match. Nothing, and nothing
 // changed, for any other digit. The caller raises in_decode before selecting the band so that

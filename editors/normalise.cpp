@@ -18,6 +18,8 @@ void normalise(PagerImage& image, ProgramState& state) {
 
     if (battery_copy_follows(image)) image.set(mm::kBatteryLowCopy, image.get(mm::kBatteryLow));
 
+    image.set(mm::kAlertTone, tone_code(read_tone(image)));
+
     normalise_contrast(image, state);
 }
 

@@ -12,6 +12,9 @@
 //   - display types above 4 of the function bits become 2 ("Alpha");
 //   - the copy of the low battery level (0x380) follows the level, when a battery list shows an
 //     entry for the image;
+//   - the alert tone takes the code of the entry the tone list shows for it (the factory 0xED and
+//     any other code without an entry become 1, "Tone 1"; 7 becomes 32, "Vibration"), as the
+//     list's own choice stores it;
 //   - the contrast takes the slider's range 1..8; contrast_ref becomes the stored byte, and a byte
 //     outside the range sets contrast_touched (the write then gives every pager the image's
 //     contrast).

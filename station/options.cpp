@@ -118,6 +118,13 @@ void add_station_options(CLI::App& app, StationOptions& options, bool with_instr
         ->type_name("FILE");
 }
 
+void add_table_argument(CLI::App& app, StationOptions& options) {
+    app.add_option_function<std::string>(
+           "FILE", [&options](const std::string& file) { options.table = file; },
+           "A table file (*.tbl) to open at start-up in place of default.tbl")
+        ->type_name("");
+}
+
 std::string version_text(const std::string& program) {
     return program + " " RV617_VERSION;
 }

@@ -24,12 +24,18 @@ struct StationOptions {
     std::optional<std::string> records_dir;
     // The window shows the records' warning as a message too (the command line prints it only).
     bool window = false;
+    // The window's table to open at start-up in place of default.tbl (`rv617t FILE.tbl`).
+    std::optional<std::string> table;
 };
 
 // Adds --simulate[=FILE], --board=BOARD, --direct-io, --port=PORT, --trace=FILE and, with_instrument, the test
 // pages' --instrument=NAME|sim:FILE|pocsag:FILE and --instrument-trace=FILE to app, filling
 // options when it parses.
 void add_station_options(CLI::App& app, StationOptions& options, bool with_instrument = true);
+
+// Adds the window's FILE argument: a table to open at start-up in place of default.tbl. The
+// command line has verbs instead and does not take it.
+void add_table_argument(CLI::App& app, StationOptions& options);
 
 // Program name and version as --version prints them.
 std::string version_text(const std::string& program);

@@ -1,11 +1,13 @@
 #include "station/station.h"
 
-#include "editors/normalise.h"
+#include <filesystem>
 
 #include "editors/factory_image.h"
+#include "editors/normalise.h"
 #include "editors/prompt_editor.h"
 #include "image/table_file.h"
 #include "programming/char_translation.h"
+#include "station/table_home.h"
 
 namespace rv617 {
 namespace {
@@ -25,7 +27,9 @@ Station::Station(const StationOptions& options, Host& host)
       link_(board_->link()),
       image_(build_defaults()),
       instrument_(options.instrument),
-      records_(options.records_dir.value_or(default_records_dir()), host, options.window) {
+      records_(options.records_dir.value_or(default_records_dir()), host, options.window),
+      data_dir_(options.records_dir.value_or(default_records_dir())),
+      table_(options.table) {
     // A simulated pager's memory file that stops taking saves is told once, when it happens.
     if (sim_pager()) sim_pager()->report_to(&host_);
 }
@@ -49,12 +53,23 @@ Station::StartUp Station::start_up(const std::string& app_dir,
     // The logo box shows the centred logo; the slot follows from it.
     store_start_up_logo(image_, state_);
     state_.contrast_touched = false;
-    state_.table_path = app_dir + "/" + kDefaultTableName;
-    if (read_table_file(state_.table_path).status != TableRead::Status::Missing &&
-        table_open_path(image_, host_, state_.table_path)) {
-        out.table_loaded = true;
-        out.table_band = band_of_image();
+    state_.table_path = default_table_path(app_dir, data_dir_);
+    if (table_) {
+        // A table named on the command line, as File, Open opens it; a refused one leaves
+        // default.tbl to load and to save.
+        std::error_code ec;
+        const std::filesystem::path whole = std::filesystem::absolute(*table_, ec);
+        const std::string path = ec ? *table_ : whole.string();
+        if (table_open_path(image_, host_, path)) {
+            state_.table_path = path;
+            out.table_loaded = true;
+        }
     }
+    if (!out.table_loaded &&
+        read_table_file(state_.table_path).status != TableRead::Status::Missing &&
+        table_open_path(image_, host_, state_.table_path))
+        out.table_loaded = true;
+    if (out.table_loaded) out.table_band = band_of_image();
     normalise(image_, state_);
     return out;
 }

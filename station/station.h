@@ -54,9 +54,12 @@ class Station {
         bool table_loaded = false;
     };
     // Start-up of the program: bus timing, board search (a missing board is reported and the
-    // program goes on), the default image, the first band with its defaults, the centred logo,
-    // and app_dir/default.tbl when it exists; then normalise(). after_board_search runs right after the board
-    // search (the window's splash starts its closing timer there).
+    // program goes on), the default image, the first band with its defaults, the centred logo;
+    // then the options' table (`rv617t FILE.tbl`), opened with File, Open's checks and messages,
+    // or when there is none or it is refused, default.tbl (default_table_path: beside the program
+    // in app_dir, or in the user's data folder for an installed program) when it exists; then
+    // normalise(). after_board_search runs right after the board search (the window's splash
+    // starts its closing timer there).
     StartUp start_up(const std::string& app_dir,
                      const std::function<void()>& after_board_search = {});
 
@@ -95,6 +98,8 @@ class Station {
     PagerImage image_;
     InstrumentOptions instrument_;
     Records records_;
+    std::string data_dir_;              // the user's folder of the program (records, default.tbl)
+    std::optional<std::string> table_;  // the table to open at start-up
 };
 
 }  // namespace rv617

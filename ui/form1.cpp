@@ -1,9 +1,9 @@
 #include "ui/form1.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -13,24 +13,28 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 
-#include "ui/panels/alerts_panel.h"
-#include "ui/panels/capcode_panel.h"
 #include "editors/factory_image.h"
-#include "ui/panels/frequency_panel.h"
 #include "editors/function_bits.h"
-#include "ui/panels/prompt_pages.h"
 #include "programming/char_translation.h"
-#include "ui/dialogs/form2_dialog.h"
 #include "ui/dialogs/about.h"
-#include "ui/panels/bound_fields.h"
-#include "ui/panels/contrast_controls.h"
+#include "ui/dialogs/form2_dialog.h"
 #include "ui/page_designs.h"
+#include "ui/panels/alerts_panel.h"
+#include "ui/panels/bound_fields.h"
+#include "ui/panels/capcode_panel.h"
+#include "ui/panels/contrast_controls.h"
+#include "ui/panels/frequency_panel.h"
 #include "ui/panels/password_field.h"
-#include "ui/tab_background.h"
+#include "ui/panels/prompt_pages.h"
 #include "ui/panels/test_page_strip.h"
+#include "ui/tab_background.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/design_layout.h"
+#include "ui/widgets/entry_box.h"
+#include "ui/widgets/focus_order.h"
 
 namespace rv617 {
 
@@ -49,6 +53,7 @@ QGroupBox* frame(QWidget* root, const char* name, const QString& caption) {
 }  // namespace
 
 std::optional<std::string> QtFileChooser::choose_open(const std::string& folder) {
+    const FocusReturn back;
     QString path = QFileDialog::getOpenFileName(parent_, "Open", QString::fromStdString(folder),
                                                 table_filter());
     if (path.isEmpty()) return std::nullopt;
@@ -56,6 +61,7 @@ std::optional<std::string> QtFileChooser::choose_open(const std::string& folder)
 }
 
 std::optional<std::string> QtFileChooser::choose_save(const std::string& folder) {
+    const FocusReturn back;
     QFileDialog dialog(parent_, "Save As", QString::fromStdString(folder), table_filter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("tbl");
@@ -75,6 +81,7 @@ Form1::Form1(Station& station, QWidget* parent)
       qt_files_(this),
       files_(&qt_files_) {
     setObjectName("Form1");
+    install_accessibility();
     setWindowTitle(kMainCaption);
     for (DesignTable table : {kShellDesign, kCodePageDesign, kStatusPageDesign})
         add_design_table(table);
@@ -92,6 +99,8 @@ Form1::Form1(Station& station, QWidget* parent)
     build_menus();
     build_pages();
     apply_design(picTabBack_);
+    // Tab goes through the front page as it reads: row by row from the top.
+    order_tab_chain(picTabBack_);
     resize(kDesignClientWidth / kTwipsPerPixel,
            kDesignClientHeight / kTwipsPerPixel + menuBar()->sizeHint().height());
     // The pages' order at start, front to back: picSet1, picSet6, picSet2, picSet5.
@@ -144,6 +153,7 @@ void Form1::build_menus() {
 }
 
 void Form1::show_about() {
+    const FocusReturn back;
     auto* bands = qobject_cast<QComboBox*>(control("cboDft"));
     frmAbout about(bands ? bands->itemText(0) : QString(), bands ? bands->itemText(1) : QString(),
                    this);
@@ -159,6 +169,10 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::build_pages() {
     QWidget* root = picTabBack_;
+    // The strip is announced as a list of page tabs, the one in front selected.
+    auto* strip = make_placed<QWidget>(root, "picTabs");
+    set_accessible_role(strip, QAccessible::PageTabList);
+    strip->setAccessibleName("Pages");
     const char* tabNames[3] = {"EMoptCode", "EMoptStatus", "EMoptPrompts"};
     const char* labelNames[3] = {"Label14_0", "Label15_0", "lblPEdit"};
     const char* captions[3] = {"Code and Features", "Alerts and Status", "Prompts Edit"};
@@ -168,8 +182,9 @@ void Form1::build_pages() {
         l->setAlignment(Qt::AlignCenter);
         l->setFont(QFont("Arial", 9));
         l->setAutoFillBackground(true);
-        auto* b = new QPushButton(captions[i], root);
-        b->setObjectName(tabNames[i]);
+        set_accessible_ignored(l, true);  // its tab's button stands for it
+        auto* b = make_placed<QPushButton>(root, tabNames[i], QString(captions[i]));
+        set_accessible_role(b, QAccessible::PageTab);
         b->setAccessibleName(captions[i]);
         b->setStyleSheet(
             "QPushButton { background-color: rgb(255, 192, 128); border: 1px solid "
@@ -180,7 +195,8 @@ void Form1::build_pages() {
         page->setObjectName(pageNames[i]);
         page->setFrameShape(QFrame::StyledPanel);
         page->setAutoFillBackground(true);
-        page->setFocusPolicy(Qt::StrongFocus);
+        // A page takes the focus when shown or clicked; Tab goes to its controls, not to it.
+        page->setFocusPolicy(Qt::ClickFocus);
         pages_[i] = page;
     }
 
@@ -227,10 +243,20 @@ QWidget* Form1::control(const QString& name, int index) const {
 
 void Form1::show_tab(TabPage page) {
     const int current = static_cast<int>(page);
-    for (int i = 0; i < 3; ++i) tabButtons_[i]->setVisible(i != current);
+    for (int i = 0; i < 3; ++i) {
+        tabButtons_[i]->setVisible(i != current);
+        // The hidden button of the tab in front still stands for its tab, shown by its label.
+        set_accessible_shown(tabButtons_[i], i == current);
+        set_accessible_selected(tabButtons_[i], i == current);
+    }
     QWidget* front = pages_[current];
     if (page == TabPage::PromptsEdit && prompts_page)
         if (QWidget* chosen = prompts_page()) front = chosen;
+    // The pages behind are hidden, not only covered: their controls take no focus and are not
+    // offered to a screen reader.
+    for (QWidget* p : picTabBack_->findChildren<QWidget*>(QRegularExpression("^picSet\\d$"),
+                                                          Qt::FindDirectChildrenOnly))
+        p->setVisible(p == front);
     front->raise();
     front->setFocus();
     if (tab_switched) tab_switched(page);
@@ -322,6 +348,10 @@ void Form1::pager_command(PagerOp op) {
     // One command at a time: a key that arrives while the dialog yields starts nothing.
     if (command_running_) return;
     command_running_ = true;
+    // The focus comes back to the control it was on; a text box was left so that its entry
+    // counts, and going back into it would empty it for a new entry, so the background keeps it.
+    QWidget* before = QApplication::focusWidget();
+    const FocusReturn back(dynamic_cast<EntryBox*>(before) ? picTabBack_ : before);
     picTabBack_->setFocus();  // a box being edited validates now
     const bool ran = station_.pager_command(op, [this] {
         Form2 dialog(link_, state_, image_, host_, *this, &station_.records(), this);

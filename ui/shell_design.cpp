@@ -8,13 +8,15 @@ namespace {
 // clang-format off
 // name, container, left, top, width, height (twips), font size (0 = inherited)
 const DesignRect kRows[] = {
-    // Tab strip and mode options on the background.
-    {"EMoptCode",    "picTabBack",  270,  60, 1908, 252, 9},
-    {"EMoptStatus",  "picTabBack", 2190,  60, 1908, 252, 9},
-    {"EMoptPrompts", "picTabBack", 4110,  60, 1908, 252, 9},
-    {"Label14_0",    "picTabBack",  270,  60, 1908, 252, 9},
-    {"Label15_0",    "picTabBack", 2190,  60, 1908, 252, 9},
-    {"lblPEdit",     "picTabBack", 4110,  60, 1908, 252, 9},
+    // Tab strip and mode options on the background; the strip holds the tab buttons and the labels
+    // under them.
+    {"picTabs",      "picTabBack",  270,  60, 5748, 252, 9},
+    {"EMoptCode",    "picTabs",       0,   0, 1908, 252, 9},
+    {"EMoptStatus",  "picTabs",    1920,   0, 1908, 252, 9},
+    {"EMoptPrompts", "picTabs",    3840,   0, 1908, 252, 9},
+    {"Label14_0",    "picTabs",       0,   0, 1908, 252, 9},
+    {"Label15_0",    "picTabs",    1920,   0, 1908, 252, 9},
+    {"lblPEdit",     "picTabs",    3840,   0, 1908, 252, 9},
     {"ModifyOpt",    "picTabBack", 6180, 105, 1488, 204, 9},
     {"WriteOpt",     "picTabBack", 7755, 105, 1428, 204, 9},
     {"picSet1",      "picTabBack",  120, 315, 9285, 6075, 9},

@@ -341,5 +341,43 @@ TEST(BandFromStoredFrequency, FirstDigitPicksBandAndMultiplier) {
     }
 }
 
+// After a replaced image selected its band: the band's own spacing list, shown where the band
+// has one, on "Auto" while that is in effect, else on the stored spacing (no entry for a spacing
+// the band does not list). Nothing is loaded.
+TEST(SpacingListsForBand, ShowTheBandsEntriesOnTheStoredSpacing) {
+    const struct {
+        int band;
+        std::uint8_t stored_code;
+        std::uint8_t choice;
+        std::optional<bool> visible;
+        std::vector<std::string> items;
+        int selection;
+    } cases[] = {
+        {0, 0, 0, true, {"5K", "6.25K", "Auto"}, 0},
+        {0, 1, 0, true, {"5K", "6.25K", "Auto"}, 1},
+        {1, 3, 0, true, {"10K", "12.5K", "Auto"}, 1},
+        {1, 2, 1, true, {"10K", "12.5K", "Auto"}, 0},
+        {1, 0, 1, true, {"10K", "12.5K", "Auto"}, -1},  // 5 kHz is no entry of this band
+        {1, 3, 2, true, {"10K", "12.5K", "Auto"}, 2},   // Auto in effect
+        {2, 3, 0, false, {}, -1},
+        {-1, 3, 0, std::nullopt, {}, -1},
+    };
+    for (const auto& c : cases) {
+        PagerImage image = build_defaults();
+        image.set(mm::kSpacingCode, c.stored_code);
+        const PagerImage before = image;
+        ProgramState state;
+        state.spacing_choice_b0 = state.spacing_choice_b1 = c.choice;
+        const FrequencyUpdate u = spacing_lists_for_band(image, state, c.band);
+        EXPECT_EQ(u.spacing_list_visible, c.visible) << c.band << " " << int(c.stored_code);
+        EXPECT_EQ(u.spacing_items, c.items) << c.band;
+        if (!c.items.empty()) {
+            EXPECT_EQ(u.spacing_selection, c.selection) << c.band << " " << int(c.stored_code);
+        }
+        EXPECT_FALSE(u.refresh);
+        EXPECT_EQ(image, before);
+    }
+}
+
 }  // namespace
 }  // namespace rv617

@@ -33,9 +33,14 @@ TEST(Normalise, RepairsEachByteItOwns) {
         {"battery copy", [](PagerImage& t) { t[0x380] = 0x70; }, 0x380, "77 77"},
         {"contrast 0", [](PagerImage& t) { t[0x0E9] = 0; }, 0x0E9, "01"},
         {"contrast 52", [](PagerImage& t) { t[0x0E9] = 52; }, 0x0E9, "08"},
+        {"tone 7 is Vibration", [](PagerImage& t) { t[0x0F7] = 7; }, 0x0F7, "20"},
+        {"tone without an entry is Tone 1", [](PagerImage& t) { t[0x0F7] = 2; }, 0x0F7, "01"},
+        {"tone 4 stays", [](PagerImage& t) { t[0x0F7] = 4; }, 0x0F7, "04"},
+        {"vibration stays", [](PagerImage& t) { t[0x0F7] = 32; }, 0x0F7, "20"},
     };
     for (const auto& c : cases) {
         PagerImage image = build_defaults();
+        image[0x0F7] = 1;  // the factory tone's own repair is the case below
         c.change(image);
         PagerImage expected = image;
         put_hex(expected, c.address, c.after);
@@ -45,11 +50,14 @@ TEST(Normalise, RepairsEachByteItOwns) {
     }
 }
 
-TEST(Normalise, LeavesTheFactoryImageAloneAndTwiceIsOnce) {
+TEST(Normalise, RepairsOnlyTheToneOfTheFactoryImageAndTwiceIsOnce) {
     ProgramState state;
     PagerImage image = build_defaults();
     normalise(image, state);
-    EXPECT_EQ(image, build_defaults());
+    // The factory tone 0xED has no entry of its own: the list shows "Tone 1" and stores 1.
+    PagerImage expected = build_defaults();
+    expected[0x0F7] = 1;
+    EXPECT_EQ(image, expected);
     EXPECT_FALSE(state.contrast_touched);
     for (const auto& [name, table] : testing::table_corpus(50)) {
         PagerImage once = table;

@@ -100,6 +100,8 @@ TEST(Pocsag, BatchesPutTheAddressInItsFrameAndEndWithIdle) {
     for (const Case& c : {Case{1234567, "CAP1:1234567", 2},  // frame 7, then 5 message words
                           Case{8, "CAP1:8", 1},              // frame 0
                           Case{3, "", 1},
+                          // 14 words after the address: the one idle codeword ends the batch
+                          Case{0, std::string(40, 'x'), 1},
                           // 15 words after the address in frame 0 fill the batch exactly: one
                           // more batch carries the idle codeword that ends the message
                           Case{0, std::string(42, 'x'), 2}}) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <optional>
+#include <vector>
 
 namespace rv617 {
 namespace {
@@ -131,6 +133,46 @@ TEST(Options, SimulatorAndDirectIoExcludeEachOther) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(parse_command_line(app, 3, argv).exit_code, 2);
     testing::internal::GetCapturedStderr();
+}
+
+// The window alone takes a table to open at start-up; the options keep their meaning around it,
+// and a second file is refused.
+TEST(Options, TheWindowTakesATable) {
+    const struct {
+        std::vector<const char*> args;
+        bool taken;
+        std::optional<std::string> table;
+        bool simulated;
+    } cases[] = {
+        {{"pager.tbl"}, true, "pager.tbl", false},
+        {{"--simulate", "pager.tbl"}, true, "pager.tbl", true},
+        {{"pager.tbl", "--simulate=mem.bin"}, true, "pager.tbl", true},
+        {{}, true, std::nullopt, false},
+        {{"a.tbl", "b.tbl"}, false, "a.tbl", false},
+    };
+    for (const auto& c : cases) {
+        StationOptions options;
+        CLI::App app("test", "rv617t");
+        add_station_options(app, options);
+        add_table_argument(app, options);
+        std::vector<const char*> argv{"rv617t"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        testing::internal::CaptureStderr();
+        const ParseOutcome out =
+            parse_command_line(app, static_cast<int>(argv.size()), argv.data());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.proceed, c.taken) << argv.size();
+        if (!c.taken) continue;
+        EXPECT_EQ(options.table, c.table);
+        EXPECT_EQ(options.link.backend == B::Simulated, c.simulated);
+    }
+    // The help names the argument.
+    StationOptions options;
+    CLI::App app("test", "rv617t");
+    add_station_options(app, options);
+    add_table_argument(app, options);
+    EXPECT_NE(app.help().find("FILE"), std::string::npos);
+    EXPECT_NE(app.help().find("in place of default.tbl"), std::string::npos);
 }
 
 }  // namespace

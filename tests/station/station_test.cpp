@@ -56,6 +56,7 @@ TEST_F(StationTest, StartUpLoadsTheDefaultTableAndNamesItsBand) {
     PagerImage table = build_defaults();
     table[mm::kBandDigit.address] = 4;  // 400-499 MHz
     table[0x200] = 0x42;
+    table.set(mm::kAlertTone, 1);  // normalise() stores the factory 0xED as "Tone 1"
     ASSERT_EQ(write_table_file((dir / "default.tbl").string(), table), "");
     const Station::StartUp s = station.start_up(dir.string());
     EXPECT_TRUE(s.table_loaded);
@@ -98,6 +99,7 @@ TEST_F(StationTest, PagerCommandTranslatesAroundTheDialogAndHonoursTheVeto) {
 TEST_F(StationTest, TablesByPathBecomeTheCurrentTable) {
     const std::string a = (dir / "a.tbl").string();
     station.image()[0x200] = 0x11;
+    station.image().set(mm::kAlertTone, 1);  // as normalise() stores the factory tone
     EXPECT_TRUE(station.save_table(a));
     EXPECT_EQ(station.state().table_path, a);
     const PagerImage saved = station.image();
@@ -128,6 +130,54 @@ TEST_F(StationTest, RefusedTablesKeepTheCurrentTable) {
     EXPECT_FALSE(station.save_table((dir / "missing" / "a.tbl").string()));
     EXPECT_EQ(host.messages.size(), 4u);
     EXPECT_EQ(station.state().table_path, default_table);
+}
+
+// `rv617t FILE.tbl`: the table opens in place of default.tbl, with File, Open's messages; a
+// refused one leaves default.tbl loaded and the file Save writes.
+TEST(StationStartUpTable, OpensInPlaceOfTheDefaultTable) {
+    char name[] = "/tmp/rv617-station-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const fs::path dir = name;
+    PagerImage mine = build_defaults();
+    mine[0x200] = 0x22;
+    mine[mm::kBandDigit.address] = 4;
+    PagerImage fallback = build_defaults();
+    fallback[0x200] = 0x11;
+    ASSERT_EQ(write_table_file((dir / "mine.tbl").string(), mine), "");
+    ASSERT_EQ(write_table_file((dir / "default.tbl").string(), fallback), "");
+    std::ofstream(dir / "foreign.tbl", std::ios::binary) << std::string(1024, 'x');
+    const struct {
+        std::string table;
+        std::uint8_t shown;
+        std::string current;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {(dir / "mine.tbl").string(), 0x22, (dir / "mine.tbl").string(), {}},
+        {(dir / "gone.tbl").string(),
+         0x11,
+         (dir / "default.tbl").string(),
+         {"This file is not exit!"}},
+        {(dir / "foreign.tbl").string(),
+         0x11,
+         (dir / "default.tbl").string(),
+         {"The [" + (dir / "foreign.tbl").string() +
+          "] is not correct format, the file will discard !"}},
+    };
+    for (const auto& c : cases) {
+        StationOptions o = simulated();
+        o.table = c.table;
+        RecordingHost host;
+        Station station(o, host);
+        const Station::StartUp s = station.start_up(dir.string());
+        EXPECT_TRUE(s.table_loaded) << c.table;
+        EXPECT_EQ(station.image()[0x200], c.shown) << c.table;
+        EXPECT_EQ(station.state().table_path, c.current) << c.table;
+        EXPECT_EQ(host.texts(), c.messages) << c.table;
+        if (c.shown == 0x22) {
+            EXPECT_EQ(s.table_band, 1);
+        }
+    }
+    fs::remove_all(dir);
 }
 
 // A simulated pager whose memory file stops taking saves tells the operator once.

@@ -81,7 +81,11 @@ class AlertsPageTest : public QObject {
     void cleanup() { rig.reset(); }
 
     void factoryImageShowsItsSettings() {
-        QCOMPARE(rig->image, [] { return build_defaults(); }());  // the decode wrote nothing
+        // The decode wrote nothing: the image is the factory image as the start-up's normalise()
+        // left it, with the tone the list shows stored (0xED reads as "Tone 1").
+        PagerImage factory = build_defaults();
+        factory[0x0F7] = 1;
+        QCOMPARE(rig->image, factory);
         QCOMPARE(readouts(), QStringList({"08", "--", "--", "--", "--", "--"}));
         QCOMPARE(form->control("lblLength", 0)->accessibleName(), QString("P 08"));
         QCOMPARE(list("cboSLC")->currentText(), QString("disable"));

@@ -102,7 +102,10 @@ class CodePageTest : public QObject {
 
         list("cboChannel", 0)->setCurrentIndex(2);  // "Auto"
         QCOMPARE(label("lblCHANNEL", 0), QString("12.5KHz"));
-        QVERIFY(!form->control("chkCtl", 4)->isVisible());
+        // "Frequency Modification Enable" is on the Alerts and Status page, hidden behind this one:
+        // whether it shows there.
+        QWidget* status = form->control("picSet2");
+        QVERIFY(!form->control("chkCtl", 4)->isVisibleTo(status));
         QCOMPARE(int(rig->image.get_bits(0x036, 0, 1)), 1);
 
         list("cboDft")->setCurrentIndex(2);
@@ -110,7 +113,7 @@ class CodePageTest : public QObject {
         QCOMPARE(label("lblPLLN"), QString("23882"));
         QCOMPARE(list("cboCtl", 9)->currentText(), QString("2400 bps"));
         QVERIFY(!form->control("cboChannel", 0)->isVisible());
-        QVERIFY(form->control("chkCtl", 4)->isVisible());
+        QVERIFY(form->control("chkCtl", 4)->isVisibleTo(status));
         QVERIFY(texts().empty());
     }
 

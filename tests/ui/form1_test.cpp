@@ -66,7 +66,9 @@ class Form1Test : public QObject {
     void cleanup() { rig.reset(); }
 
     void startUpShowsTheFactoryImage() {
-        QCOMPARE(rig->image, [] { return build_defaults(); }());
+        PagerImage factory = build_defaults();
+        factory[0x0F7] = 1;  // normalise() stores the tone the list shows for 0xED
+        QCOMPARE(rig->image, factory);
         QCOMPARE(list("cboDft")->currentText(), QString("130-180MHz"));
         QCOMPARE(list("cboCtl", 9)->currentText(), QString("1200 bps"));
         QCOMPARE(list("cboCtl", 1)->currentText(), QString("Alpha"));
@@ -147,6 +149,7 @@ class Form1Test : public QObject {
     void openSelectsTheBandAndCaption() {
         PagerImage table = build_defaults();
         table[0x390] = 4;
+        table[0x397] = 3;  // 12.5 kHz
         table[0x039] = 0x65;
         const QString a = dir.filePath("a.tbl"), b = dir.filePath("b.tbl");
         write_file(a, table);
@@ -158,7 +161,12 @@ class Form1Test : public QObject {
         QCOMPARE(list("cboDft")->currentText(), QString("400-499MHz"));
         // The band's defaults were not loaded: the stored frequency is shown as it is.
         QCOMPARE(qobject_cast<QLineEdit*>(form->control("txtFreq"))->text(), QString("4530000"));
-        QVERIFY(!form->control("cboChannel", 0)->isVisible());
+        // The band's spacing list shows its own entries on the stored spacing, and loads nothing.
+        QComboBox* channel = list("cboChannel", 0);
+        QVERIFY(channel->isVisible());
+        QCOMPARE(channel->itemText(0), QString("10K"));
+        QCOMPARE(channel->currentText(), QString("12.5K"));
+        QCOMPARE(int(rig->image[0x397]), 3);
         QCOMPARE(int(rig->state.pll_mult), 3);
         QVERIFY(!rig->state.in_decode);
         QVERIFY(check(21)->isChecked());
@@ -168,6 +176,55 @@ class Form1Test : public QObject {
         form->open_table();
         QCOMPARE(form->windowTitle(), "RV617T Pager Programmer V3.81 - [" + b + "]");
         QCOMPARE(list("cboDft")->currentText(), QString("130-180MHz"));
+        QVERIFY(channel->isVisible());
+        QCOMPARE(channel->currentText(), QString("5K"));
+
+        // A table of the band already shown runs no band change: the list stays, through tab
+        // changes too.
+        const PagerImage before = rig->image;
+        files.answers = {b.toStdString()};
+        form->open_table();
+        QCOMPARE(rig->image, before);
+        QVERIFY(channel->isVisible());
+        form->show_tab(Form1::TabPage::AlertsAndStatus);
+        form->show_tab(Form1::TabPage::CodeAndFeatures);
+        QVERIFY(channel->isVisible());
+        QVERIFY(!rig->state.in_decode);
+    }
+
+    // `rv617t FILE.tbl`: the table of the command line is shown from the start, its band with
+    // its spacing list, its path in the caption.
+    void startUpOpensTheTableOfTheCommandLine() {
+        PagerImage table = build_defaults();
+        table[0x390] = 4;
+        table[0x200] = 0x42;
+        const QString path = dir.filePath("start.tbl");
+        write_file(path, table);
+        StationOptions options = test::simulated_station();
+        options.table = path.toStdString();
+        test::SimRig fresh(options);
+        fresh.start();
+        QVERIFY(fresh.host.messages.empty());
+        Form1* window = fresh.form.get();
+        QCOMPARE(int(fresh.image[0x200]), 0x42);
+        QCOMPARE(fresh.state.table_path, path.toStdString());
+        QCOMPARE(window->windowTitle(), "RV617T Pager Programmer V3.81 - [" + path + "]");
+        auto* bands = qobject_cast<QComboBox*>(window->control("cboDft"));
+        QCOMPARE(bands->currentText(), QString("400-499MHz"));
+        auto* channel = qobject_cast<QComboBox*>(window->control("cboChannel", 0));
+        QVERIFY(channel->isVisible());
+        QCOMPARE(channel->itemText(1), QString("12.5K"));
+    }
+
+    void bandTwoTableHidesTheSpacingList() {
+        PagerImage table = build_defaults();
+        table[0x390] = 9;  // 929-932 MHz
+        const QString c = dir.filePath("c.tbl");
+        write_file(c, table);
+        files.answers = {c.toStdString()};
+        form->open_table();
+        QCOMPARE(list("cboDft")->currentText(), QString("929-932MHz"));
+        QVERIFY(!list("cboChannel", 0)->isVisible());
     }
 
     void wrongFileKeepsEverything() {

@@ -124,6 +124,8 @@ class PagerCommandsTest : public QObject {
     }
 
     void refusedFrequencyDropsTheNextCommand() {
+        // The pager holds what the window would write: the factory tone 0xED as "Tone 1" stores it.
+        rig->pager.memory()[0x0F7] = 1;
         auto* freq = qobject_cast<QLineEdit*>(form->control("txtFreq"));
         freq->setFocus();
         QTest::keyClicks(freq, "1800001");
@@ -178,7 +180,10 @@ class PagerCommandsTest : public QObject {
         QCOMPARE(qobject_cast<QComboBox*>(form->control("cboDft"))->currentText(),
                  QString("400-499MHz"));
         QCOMPARE(int(rig->state.pll_mult), 3);
-        QVERIFY(!form->control("cboChannel", 0)->isVisible());
+        // The band's own spacing list shows, with its entries.
+        auto* channel = qobject_cast<QComboBox*>(form->control("cboChannel", 0));
+        QVERIFY(channel->isVisible());
+        QCOMPARE(channel->itemText(1), QString("12.5K"));
     }
 
     void readWithUnknownBandCodeKeepsTheBand() {

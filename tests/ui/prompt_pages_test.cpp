@@ -251,6 +251,7 @@ class PromptPagesTest : public QObject {
         QVERIFY(kb->isVisible());
         QCOMPARE(kb->windowTitle(), QString("Russian Keyboard"));
         QVERIFY(kb->windowFlags() & Qt::Tool);
+        QVERIFY(kb->windowFlags() & Qt::WindowStaysOnTopHint);  // over every window, not only ours
         QCOMPARE(kb->findChildren<QToolButton*>().size(), qsizetype(95));
         QVERIFY(!kb->key(94));
         QCOMPARE(kb->key(72)->accessibleName(), QString::fromUtf8("Н"));

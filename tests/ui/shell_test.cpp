@@ -94,6 +94,43 @@ class ShellTest : public QObject {
             }
     }
 
+    // The screen contrast and the password stand in the band at the foot of the frame "Alerts and
+    // Status", clear of every other control; their own design places (Slider1 at 1785, 995,
+    // 1020 x 135, txtPass at 7185, 1607, 525 x 330, the captions beside them) lie on the lists
+    // and check boxes of the frame, so they stay moved (and the slider keeps the height that lets
+    // its thumb be grabbed).
+    void contrastAndPasswordStandClearOfTheOtherControls() {
+        const struct {
+            const char* name;
+            QRect design;  // twips, in the frame
+        } moved[] = {
+            {"Label16", {150, 950, 1600, 255}},    {"Slider1", {1785, 995, 1020, 135}},
+            {"lblValue", {2865, 935, 180, 255}},   {"lblContrast", {3060, 927, 700, 255}},
+            {"Label6_7", {4380, 1667, 2700, 255}}, {"txtPass", {7185, 1607, 525, 330}},
+        };
+        const auto others = [&](const QString& name) {
+            QList<QPair<QString, QRect>> out;
+            for (DesignTable table : {kStatusPageDesign})
+                for (const DesignRect& r : table) {
+                    const QString other = QString::fromLatin1(r.name);
+                    if (QString::fromLatin1(r.parent) != "fraStatus" || other == name) continue;
+                    out.append({other, QRect(r.left, r.top, r.width, r.height)});
+                }
+            return out;
+        };
+        for (const auto& m : moved) {
+            const DesignRect* now = design_rect(m.name);
+            QVERIFY(now);
+            const QRect place(now->left, now->top, now->width, now->height);
+            QStringList covered;
+            for (const auto& [other, rect] : others(m.name)) {
+                QVERIFY2(!place.intersects(rect), qPrintable(QString(m.name) + " on " + other));
+                if (m.design.intersects(rect)) covered << other;
+            }
+            QVERIFY2(!covered.isEmpty(), qPrintable(QString(m.name) + " could stand at its place"));
+        }
+    }
+
     void splashShowsTheMainWindowThenClosesOnItsTimers() {
         int shown = 0;
         frmSplash splash([&shown] { ++shown; });

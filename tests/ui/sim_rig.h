@@ -19,8 +19,11 @@ inline StationOptions simulated_station() {
 }
 
 struct SimRig {
+    SimRig() : SimRig(simulated_station()) {}
+    explicit SimRig(const StationOptions& options) : station(options, host) {}
+
     RecordingHost host;
-    Station station{simulated_station(), host};
+    Station station;
     SimClock& clock = *station.sim_clock();
     SimulatedPager& pager = *station.sim_pager();
     LinkState& link_state = station.link_state();

@@ -1,5 +1,5 @@
 // The "Russian Keyboard" window: one key per letter of the pager's Russian font, each showing the
-// same picture as the glyph cells of the Russian prompt page. It stays above the main window.
+// same picture as the glyph cells of the Russian prompt page. It stays on top of all windows.
 #pragma once
 
 #include <QWidget>
@@ -12,7 +12,7 @@ namespace rv617 {
 class Form3 : public QWidget {
     Q_OBJECT
   public:
-    // A tool window over `owner`; it deletes itself when closed.
+    // A tool window of `owner`, kept on top of all windows; it deletes itself when closed.
     explicit Form3(QWidget* owner);
 
     // The key area, which keeps the keyboard focus between key presses.

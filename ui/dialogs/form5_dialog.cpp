@@ -10,6 +10,7 @@
 #include <span>
 
 #include "editors/function_bits.h"
+#include "ui/widgets/accessibility.h"
 
 namespace rv617 {
 namespace {
@@ -19,6 +20,7 @@ const char* const kBitNames[4] = {"Fun. Bit A", "Fun. Bit B", "Fun. Bit C", "Fun
 Form5::Form5(PagerImage& image, ProgramState& state, int group, QWidget* parent)
     : QDialog(parent), image_(image), group_(group) {
     setObjectName("Form5");
+    install_accessibility();
     setWindowTitle("Capcode Function Bit Setting");
     setModal(true);
 

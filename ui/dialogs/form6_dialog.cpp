@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "editors/alerts.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/choice.h"
 
 namespace rv617 {
@@ -34,6 +35,7 @@ QComboBox* make_list(QWidget* parent, const QString& name, const std::array<cons
 
 Form6::Form6(PagerImage& image, QWidget* parent) : QDialog(parent), image_(image) {
     setObjectName("Form6");
+    install_accessibility();
     setWindowTitle("Personal and Mail Alert Control");
     setModal(true);
 

@@ -10,6 +10,7 @@
 #include "ui/dialogs/form6_dialog.h"
 #include "ui/widgets/choice.h"
 #include "ui/widgets/design_layout.h"
+#include "ui/widgets/focus_order.h"
 #include "ui/widgets/readout.h"
 
 namespace rv617 {
@@ -157,6 +158,7 @@ void AlertsPanel::read_Alert() {
 }
 
 void AlertsPanel::open_alert_dialog() {
+    const FocusReturn back;
     Form6 dialog(image_, root_->window());
     // Opening made the continuous bit agree with the personal length.
     read_Alert();

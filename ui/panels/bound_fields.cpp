@@ -27,7 +27,7 @@ BoundFields::BoundFields(QWidget* root, PagerImage& image, QObject* parent)
         QWidget* w = nullptr;
         if (b.kind == FieldKind::Chk || b.kind == FieldKind::ChkN) {
             auto* box = new QCheckBox(qs(b.caption), container);
-            box->setAccessibleName(qs(b.caption).trimmed());
+
             connect(box, &QCheckBox::toggled, this, [this, &b](bool on) { encode(b, on ? 1 : 0); });
             w = box;
         } else {
@@ -37,7 +37,6 @@ BoundFields::BoundFields(QWidget* root, PagerImage& image, QObject* parent)
             auto* label = new QLabel(qs(b.caption), container);
             label->setObjectName("Label_" + name);
             label->setBuddy(list);
-            list->setAccessibleName(qs(b.caption).remove(':').trimmed());
             if (!b.tip.empty()) label->setToolTip(qs(b.tip));
             // Choosing the entry that is already shown stores it again (a logo font read as 1
             // becomes 0 when "Large Font" is chosen), as the operator expects from a choice.
@@ -45,10 +44,9 @@ BoundFields::BoundFields(QWidget* root, PagerImage& image, QObject* parent)
             w = list;
         }
         w->setObjectName(name);
-        if (!b.tip.empty()) {
-            w->setToolTip(qs(b.tip));
-            w->setAccessibleDescription(qs(b.tip));
-        }
+        w->setAccessibleName(qs(b.name));
+        if (!b.tip.empty()) w->setToolTip(qs(b.tip));
+        if (!b.description.empty()) w->setAccessibleDescription(qs(b.description));
         controls_.emplace_back(&b, w);
     }
 }

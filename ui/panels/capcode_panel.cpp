@@ -8,11 +8,12 @@
 #include <QSignalBlocker>
 
 #include "editors/capcode.h"
-#include "ui/dialogs/form5_dialog.h"
 #include "editors/function_bits.h"
+#include "ui/dialogs/form5_dialog.h"
 #include "ui/widgets/choice.h"
 #include "ui/widgets/design_layout.h"
 #include "ui/widgets/entry_box.h"
+#include "ui/widgets/focus_order.h"
 #include "ui/widgets/readout.h"
 
 namespace rv617 {
@@ -103,7 +104,7 @@ CapcodePanel::CapcodePanel(QWidget* root, QWidget* background, PagerImage& image
         for (const char* item : kMessageTypeItems) list->addItem(item);
         list->setCurrentIndex(-1);
         list->setToolTip("Message Type");
-        list->setAccessibleName(QString("Type: capcode %1").arg(5 + k));
+        list->setAccessibleName(QString("Capcode %1 type").arg(5 + k));
         label->setBuddy(list);
         // Choosing the shown entry stores it too: the pager gets what the screen shows.
         on_choice(list, this, [this, k](int index) { store_cap_type(image_, k, index); });
@@ -174,6 +175,7 @@ void CapcodePanel::set_capcode_text(int box, const std::string& text) {
 }
 
 void CapcodePanel::open_function_bits(int group) {
+    const FocusReturn back;
     Form5 dialog(image_, state_, group, root_->window());
     connect(&dialog, &Form5::summaries_changed, this, &CapcodePanel::read_summaries);
     dialog.exec();

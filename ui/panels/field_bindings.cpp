@@ -64,6 +64,36 @@ constexpr Row kRows[] = {
 };
 // clang-format on
 
+// What a screen reader calls a control where its caption does not tell it apart (the six "ON"
+// boxes, the two "Priority" boxes and "Display:" lists), and descriptions of a control's own where
+// its tip is another's (the baud list shows the band list's tip).
+struct Spoken {
+    std::string_view setting;
+    std::string_view name;
+    std::string_view description = {};
+};
+constexpr Spoken kSpoken[] = {
+    {"capcode_enable_1", "Capcode 1 enabled"},
+    {"capcode_enable_2", "Capcode 2 enabled"},
+    {"capcode_enable_3", "Capcode 3 enabled"},
+    {"capcode_enable_4", "Capcode 4 enabled"},
+    {"capcode_enable_5", "Capcode 5 enabled"},
+    {"capcode_enable_6", "Capcode 6 enabled"},
+    {"cap5_priority", "Capcode 5 priority"},
+    {"cap6_priority", "Capcode 6 priority"},
+    {"cap5_display", "Capcode 5 display"},
+    {"cap6_display", "Capcode 6 display"},
+    {"baud_code", "", "The bit rate of the POCSAG signal the pager receives."},
+};
+
+// The caption as a name: without the blanks around it and a closing colon.
+std::string_view caption_name(std::string_view caption) {
+    while (!caption.empty() && caption.back() == ' ') caption.remove_suffix(1);
+    if (!caption.empty() && caption.back() == ':') caption.remove_suffix(1);
+    while (!caption.empty() && caption.front() == ' ') caption.remove_prefix(1);
+    return caption;
+}
+
 std::vector<FieldBinding> bind() {
     std::vector<FieldBinding> out;
     for (const Row& r : kRows) {
@@ -82,6 +112,13 @@ std::vector<FieldBinding> bind() {
         b.items = b.setting->choices;
         b.visible_when = r.visible_when;
         b.capcode = r.capcode;
+        b.name = caption_name(r.caption);
+        b.description = r.tip;
+        for (const Spoken& s : kSpoken) {
+            if (s.setting != r.setting) continue;
+            if (!s.name.empty()) b.name = s.name;
+            if (!s.description.empty()) b.description = s.description;
+        }
         out.push_back(b);
     }
     return out;

@@ -41,6 +41,11 @@ struct FieldBinding : BitField {
     std::span<const Choice> items{};  // lists only: the setting's choices
     VisibleWhen visible_when{};
     int capcode = 0;  // the "ON" box of capcode 1..6; 0 for other fields
+    // What a screen reader calls the control and tells of it: the caption, or a name of its own
+    // where captions repeat ("Capcode 1 enabled" for an "ON" box); the tip, or a description of
+    // its own where the tip belongs to another control.
+    std::string_view name;
+    std::string_view description;
 };
 
 // All thirty bindings, in the order the window decodes them.

@@ -124,11 +124,13 @@ void FrequencyPanel::show_band(int band, const FrequencyUpdate& update) {
 
 void FrequencyPanel::select_band_from_image(bool hide_both_lists) {
     state_.in_decode = true;
-    cboChannel_[0]->hide();
     if (hide_both_lists) cboChannel_[1]->hide();
     if (auto band = band_from_stored_frequency(image_, state_)) cboDft_->setCurrentIndex(*band);
     // Selecting the band already shown runs no change handling; the flag must not linger.
     state_.in_decode = false;
+    // The band's own spacing list stays in view, whether the band changed or not (hiding it here
+    // left it hidden until the operator chose another band).
+    apply(spacing_lists_for_band(image_, state_, band()));
 }
 
 void FrequencyPanel::band_changed(int band) {

@@ -30,7 +30,8 @@ class FrequencyPanel : public QObject {
     // Decode of frequency, spacing and divider words (read_freq, then read_pll).
     void read_freq();
     // After the image was replaced: selects the band of the stored frequency without loading its
-    // defaults, and hides the spacing list (both lists after a pager read).
+    // defaults, and shows that band's spacing list (refilled, on "Auto" or the stored spacing;
+    // none for band 2). After a pager read the second list, on its hidden panel, is hidden too.
     void select_band_from_image(bool hide_both_lists);
     // Selects a band as the operator does, loading its defaults.
     void select_band(int band);

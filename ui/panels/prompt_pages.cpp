@@ -12,10 +12,11 @@
 #include <QTimer>
 
 #include "common/cp1252.h"
-#include "ui/dialogs/form3_window.h"
 #include "editors/prompt_encode.h"
 #include "editors/prompt_tables.h"
 #include "settings/russian_glyphs.h"
+#include "ui/dialogs/form3_window.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/choice.h"
 #include "ui/widgets/design_layout.h"
 #include "ui/widgets/entry_box.h"
@@ -29,6 +30,9 @@ class GlyphCell : public QWidget {
     GlyphCell(QWidget* parent, std::function<void()> clicked)
         : QWidget(parent), clicked_(std::move(clicked)) {
         setCursor(Qt::PointingHandCursor);
+        // An item of its row's list, named by the letter it shows, selected under the cursor.
+        set_accessible_role(this, QAccessible::ListItem);
+        set_accessible_selected(this, false);
     }
     int code() const { return code_; }
     bool selected() const { return selected_; }
@@ -42,6 +46,7 @@ class GlyphCell : public QWidget {
     }
     void set_selected(bool on) {
         selected_ = on;
+        set_accessible_selected(this, on);
         update();
     }
 
@@ -116,7 +121,7 @@ PromptPages::PromptPages(QWidget* root, QWidget* background, QWidget* window, Pa
     auto* page6 = make_placed<QFrame>(root, "picSet6");
     page6->setFrameShape(QFrame::StyledPanel);
     page6->setAutoFillBackground(true);
-    page6->setFocusPolicy(Qt::StrongFocus);
+    page6->setFocusPolicy(Qt::ClickFocus);
     picSet6_ = page6;
     max_length_.fill(kSmallPromptLength);
     build_logo_frame(root);
@@ -221,6 +226,7 @@ void PromptPages::build_russian_page(QWidget* page) {
         pal.setColor(QPalette::Window, kGlyphDisplayColour);
         frame->setPalette(pal);
         frame->setAutoFillBackground(true);
+        set_accessible_role(frame, QAccessible::List);
         frame->setAccessibleName(qs(russian_caption(r)).trimmed());
         frame->setToolTip(qs(kRussianRowTip));
         Picture1_[static_cast<std::size_t>(r)] = frame;

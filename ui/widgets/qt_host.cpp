@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "ui/widgets/focus_order.h"
+
 namespace rv617 {
 
 Answer QtHost::show(const Message& message) {
+    // The control the operator was on has the focus again once the box is answered.
+    const FocusReturn back;
     QMessageBox box(parent_ ? parent_ : QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(message.title));
     box.setText(QString::fromStdString(message.text));

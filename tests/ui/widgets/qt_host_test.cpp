@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "ui/widgets/entry_box.h"
+
 using namespace rv617;
 
 class QtHostTest : public QObject {
@@ -49,6 +51,27 @@ class QtHostTest : public QObject {
         QVERIFY(!host.ask("Save?"));
         when_open([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         QVERIFY(host.ask("Save?"));
+    }
+
+    // Once the box is answered the control the operator was on has the focus again; a text box
+    // being typed into goes on with its entry (it is not entered afresh).
+    void theFocusComesBackAfterTheBox() {
+        QWidget window;
+        auto* box = new EntryBox(&window);
+        int entered = 0;
+        box->on_focus_in = [&entered] { ++entered; };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(box, "12");
+        QtHost host(&window);
+        when_open([](QMessageBox* m) { m->accept(); });
+        host.tell("Please insert a decimal numeric!", Icon::Warning);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->text(), QString("12"));
+        QCOMPARE(entered, 1);
     }
 };
 
