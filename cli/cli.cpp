@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/console.h"
+#include "cli/tables.h"
 
 namespace rv617 {
 
@@ -52,6 +53,18 @@ Station* CliSession::station(int& exit_code) {
     if (env_.prepare_station) env_.prepare_station(*station_);
     station_->link().calibrate_delay();
     return station_.get();
+}
+
+Station* CliSession::station_with_table(const std::string& path, bool for_writing,
+                                        int& exit_code) {
+    PagerImage table;
+    if (!open_table_file(*console_, path, table, for_writing ? TableUse::Write : TableUse::Show)) {
+        exit_code = kExitFileError;
+        return nullptr;
+    }
+    Station* s = station(exit_code);
+    if (s) s->use_table(table, path);
+    return s;
 }
 
 namespace {

@@ -58,6 +58,9 @@ class CliSession {
     // The station with calibrated bus timing; nothing (after telling why, exit code in
     // exit_code) when the simulated pager's file or the trace file cannot be used.
     Station* station(int& exit_code);
+    // The station with the table at path as its image (normalised, the current table); the table
+    // is read first, so a file that cannot serve gives exit code 5 before any board is looked for.
+    Station* station_with_table(const std::string& path, bool for_writing, int& exit_code);
 
   private:
     CliEnvironment& env_;

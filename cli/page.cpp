@@ -4,7 +4,6 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
-#include "cli/tables.h"
 #include "instrument/gpib_address.h"
 #include "instrument/test_page_run.h"
 
@@ -28,13 +27,9 @@ class TestPage : public Verb {
     }
 
     int run(CliSession& session) override {
-        PagerImage table;
-        if (!open_table_file(session.console(), path_, table, TableUse::Show))
-            return kExitFileError;
         int code = kExitOk;
-        Station* station = session.station(code);
+        Station* station = session.station_with_table(path_, false, code);
         if (!station) return code;
-        station->use_table(table, path_);
         station->band_of_image();
         const TestPageResult result =
             station->send_test_pages(page_request(station->image(), address_, all_ ? 1 : 0));

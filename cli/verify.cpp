@@ -3,7 +3,6 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
-#include "cli/tables.h"
 
 namespace rv617 {
 namespace {
@@ -21,13 +20,9 @@ class Verify : public Verb {
     }
 
     int run(CliSession& session) override {
-        PagerImage table;
-        if (!open_table_file(session.console(), path_, table, TableUse::Show))
-            return kExitFileError;
         int code = kExitOk;
-        Station* station = session.station(code);
+        Station* station = session.station_with_table(path_, false, code);
         if (!station) return code;
-        station->use_table(table, path_);
         return exit_code_of(verify_pager(*station, session.console(), !exact_));
     }
 

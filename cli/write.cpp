@@ -6,7 +6,6 @@
 #include "cli/cli.h"
 #include "cli/console.h"
 #include "cli/interrupt.h"
-#include "cli/tables.h"
 #include "editors/capcode.h"
 
 namespace rv617 {
@@ -35,13 +34,9 @@ class Write : public Verb {
     }
 
     int run(CliSession& session) override {
-        PagerImage table;
-        if (!open_table_file(session.console(), path_, table, TableUse::Write))
-            return kExitFileError;
         int code = kExitOk;
-        Station* station = session.station(code);
+        Station* station = session.station_with_table(path_, true, code);
         if (!station) return code;
-        station->use_table(table, path_);
 
         Console& console = session.console();
         const Interrupts interrupts;
