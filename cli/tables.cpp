@@ -19,7 +19,8 @@ bool open_table_file(Console& console, const std::string& path, PagerImage& imag
             break;
     }
     if (!has_table_identity(r.bytes)) {
-        const auto id = PagerImage(r.bytes).region(mm::kIdModel);
+        const PagerImage read(r.bytes);
+        const auto id = read.region(mm::kIdModel);
         console.note(path + ": not a table of an RV-617 (its model bytes hold \"" +
                      cp1252_to_utf8(std::string(id.begin(), id.end())) + "\", not \"" +
                      mm::kModelName + "\")");
