@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <exception>
+#include <iostream>
 
 #include "station/options.h"
 #include "station/station.h"
@@ -19,6 +20,12 @@ int main(int argc, char** argv) {
     rv617::add_table_argument(cli, options);
     const rv617::ParseOutcome parsed = rv617::parse_command_line(cli, argc, argv);
     if (!parsed.proceed) return parsed.exit_code;
+    if (!options.more_boards.empty()) {
+        std::cerr << "rv617t: the window works through one board; several --board options are "
+                     "for rv617t-cli write\n"
+                  << rv617::kUsageHint << "\n";
+        return 2;
+    }
     options.window = true;
 
     QApplication app(argc, argv);

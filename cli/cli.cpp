@@ -181,6 +181,12 @@ int run_cli_verbs(int argc, const char* const* argv, CliEnvironment& env) {
     if (env.adjust_options) env.adjust_options(options);
     for (const auto& [command, verb] : commands) {
         if (!command->parsed()) continue;
+        if (!options.more_boards.empty() && verb->name() != "write") {
+            env.err << "rv617t-cli: " << verb->name()
+                    << " works through one board; several --board options are for write\n"
+                    << kUsageHint << "\n";
+            return kExitUsage;
+        }
         CliSession session(env, options);
         return verb->run(session);
     }

@@ -9,17 +9,13 @@
 #include <ostream>
 
 namespace rv617 {
-namespace {
 
-// Message texts keep the window's line breaks ("\r\n"); a terminal wants "\n".
 std::string plain_lines(const std::string& text) {
     std::string out;
     for (char c : text)
         if (c != '\r') out += c;
     return out;
 }
-
-}  // namespace
 
 Answer Console::show(const Message& message) {
     end_bar();

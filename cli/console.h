@@ -11,6 +11,9 @@
 
 namespace rv617 {
 
+// A message text as a terminal wants it: the window's "\r\n" line breaks as "\n".
+std::string plain_lines(const std::string& text);
+
 class Console : public Host, public ProgressView {
   public:
     Console(std::istream& in, std::ostream& err, bool terminal)

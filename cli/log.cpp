@@ -24,7 +24,9 @@ std::vector<std::string> shown_row(const LogRow& row) {
         out.push_back(at(C::enabled(i)) == "0" ? "(" + cap + ")" : cap);
     }
     for (std::size_t i : {C::kFrequency, C::kBaud, C::kTable}) out.push_back(at(i));
-    out.push_back(row.size() < C::kCount ? kCutOff : at(C::kOutcome));
+    // A log begun before the board column has lines that end at the outcome.
+    out.push_back(row.size() <= C::kOutcome ? kCutOff : at(C::kOutcome));
+    out.push_back(at(C::kBoard));
     // Whatever a line holds beyond the columns.
     for (std::size_t i = C::kCount; i < row.size(); ++i) out.push_back(row[i]);
     return out;
@@ -84,6 +86,8 @@ class Log : public Verb {
                 if (i + 1 < row.size())
                     line += std::string(std::max(w, row[i].size()) + 2 - row[i].size(), ' ');
             }
+            // An empty last column (a line from before the board was logged) leaves no blanks.
+            while (!line.empty() && line.back() == ' ') line.pop_back();
             out << line << "\n";
         };
         print(titles());

@@ -60,16 +60,12 @@ std::string describe_differences(Station& station, const PagerImage& expected) {
     return text;
 }
 
-namespace {
-
 // A verify that found a difference is followed by what differs.
-void explain_verify_error(Station& station) {
+void tell_verify_differences(Station& station) {
     if (station.link().state().outcome != "Verify Error!") return;
     const std::string text = describe_differences(station, station.image());
     if (!text.empty()) station.host().tell(text);
 }
-
-}  // namespace
 
 RunOutcome read_pager(Station& station, ProgressView& view) {
     RunOutcome outcome = RunOutcome::Failed;
@@ -102,7 +98,7 @@ RunOutcome verify_pager(Station& station, ProgressView& view, bool as_written) {
         }
         const bool ok = rig.programmer.verify(kFirst, kLast);
         station.link().bus_stop();
-        if (!ok) explain_verify_error(station);
+        if (!ok) tell_verify_differences(station);
         outcome = ok ? RunOutcome::Done : RunOutcome::Failed;
     });
     return outcome;
@@ -138,7 +134,7 @@ RunOutcome write_pagers(Station& station, ProgressView& view, const ProductionRu
             rig.programmer.write_cycle();
             link_state.stop_between_pages = nullptr;
             if (rig.programmer.op_error()) {
-                explain_verify_error(station);
+                tell_verify_differences(station);
                 outcome = run.stop_now && run.stop_now() ? RunOutcome::Interrupted
                                                          : RunOutcome::Failed;
                 return;

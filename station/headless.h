@@ -49,6 +49,9 @@ RunOutcome verify_pager(Station& station, ProgressView& view, bool as_written);
 // should hold; the text names how many bytes differ and the first few, with the setting each
 // belongs to. Empty when the pager could not be read back.
 std::string describe_differences(Station& station, const PagerImage& expected);
+// After a verify of the station's image that found a difference: describe_differences told
+// through the station's host. Nothing after any other outcome.
+void tell_verify_differences(Station& station);
 
 // A production run: `count` pagers written one after another, each verified; with auto_inc1 or
 // auto_inc2 the first or second capcode goes up by one after every verified pager, as in the

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 #include "common/version.h"
@@ -41,13 +42,14 @@ void add_station_options(CLI::App& app, StationOptions& options, bool with_instr
         "Use a simulated board (of the kind --board names) and pager; FILE (1024 bytes) keeps "
         "its memory between runs");
     simulate->option_text("[=FILE]");
-    auto board = std::make_shared<std::string>();
+    auto boards = std::make_shared<std::vector<std::string>>();
     auto* board_option =
-        app.add_option("--board", *board,
+        app.add_option("--board", *boards,
                        "The programming board: parport[:PORT] (the default), i2c:/dev/i2c-N (an "
                        "I2C adapter through i2c-dev) or ch341a[:BUS-ADDR] (a CH341A programmer; "
                        "BUS-ADDR as lsusb shows them, or its serial number), with @KHZ the clock "
-                       "of a CH341A (20, 100, 400 or 750) or of a simulated I2C adapter")
+                       "of a CH341A (20, 100, 400 or 750) or of a simulated I2C adapter. Given "
+                       "again, write programs one pager on each board at once")
             ->type_name("BOARD")
             ->check(
                 [](const std::string& text) {
@@ -56,30 +58,49 @@ void add_station_options(CLI::App& app, StationOptions& options, bool with_instr
                 },
                 "");
     // The flag may come without a value, which runs no value callback: look at it once parsed.
-    // The board is settled then too, against the options that only some boards take.
-    app.parse_complete_callback([simulate, board, board_option, &options] {
+    // The boards are settled then too, against the options that only some boards take.
+    app.parse_complete_callback([simulate, boards, board_option, &options] {
         LinkOptions& link = options.link;
         if (simulate->count() > 0) link.backend = LinkOptions::Backend::Simulated;
+        options.more_boards.clear();
         if (board_option->count() == 0) return;
-        LinkOptions chosen = link;
-        chosen.port.clear();
-        parse_board(*board, chosen);
-        const bool parport = chosen.board == LinkOptions::Board::Parport;
-        auto refuse = [&board](const std::string& why) {
-            throw CLI::ValidationError("--board=" + *board, why);
-        };
-        if (!parport && !link.port.empty()) refuse("--port is for the parallel-port board");
-        if (!parport && link.backend == LinkOptions::Backend::Direct)
-            refuse("--direct-io is for the parallel-port board");
-        if (!parport && !link.trace_file.empty())
-            refuse("--trace records the parallel-port board's lines only");
-        if (parport && !chosen.port.empty() && !link.port.empty() && chosen.port != link.port)
-            refuse("names another port than --port");
-        if (chosen.board == LinkOptions::Board::I2cDev && chosen.khz > 0 &&
-            link.backend != LinkOptions::Backend::Simulated)
-            refuse("a real I2C adapter runs at its own clock rate; @KHZ is for --simulate");
-        if (chosen.port.empty()) chosen.port = link.port;
-        link = chosen;
+        const bool several = boards->size() > 1;
+        std::vector<LinkOptions> chosen_boards;
+        for (const std::string& board : *boards) {
+            LinkOptions chosen = link;
+            chosen.port.clear();
+            parse_board(board, chosen);
+            const bool parport = chosen.board == LinkOptions::Board::Parport;
+            auto refuse = [&board](const std::string& why) {
+                throw CLI::ValidationError("--board=" + board, why);
+            };
+            if (!parport && !link.port.empty()) refuse("--port is for the parallel-port board");
+            if (!parport && link.backend == LinkOptions::Backend::Direct)
+                refuse("--direct-io is for the parallel-port board");
+            if (!parport && !link.trace_file.empty())
+                refuse("--trace records the parallel-port board's lines only");
+            if (several && !link.trace_file.empty())
+                refuse("--trace records the lines of one board; give one --board with it");
+            if (several && !link.port.empty())
+                refuse("with several boards each names its own port: --board=parport:PORT");
+            if (parport && !chosen.port.empty() && !link.port.empty() && chosen.port != link.port)
+                refuse("names another port than --port");
+            if (chosen.board == LinkOptions::Board::I2cDev && chosen.khz > 0 &&
+                link.backend != LinkOptions::Backend::Simulated)
+                refuse("a real I2C adapter runs at its own clock rate; @KHZ is for --simulate");
+            if (chosen.port.empty()) chosen.port = link.port;
+            for (const LinkOptions& before : chosen_boards)
+                if (board_text(before) == board_text(chosen))
+                    refuse("names the same board as another --board (boards of one kind are "
+                           "told apart by their port, device or BUS-ADDR)");
+            // Each simulated pager of several keeps its own memory: FILE.1, FILE.2, ...
+            if (several && !chosen.sim_file.empty())
+                chosen.sim_file += "." + std::to_string(chosen_boards.size() + 1);
+            chosen_boards.push_back(std::move(chosen));
+        }
+        link = chosen_boards.front();
+        options.more_boards.assign(std::make_move_iterator(chosen_boards.begin() + 1),
+                                   std::make_move_iterator(chosen_boards.end()));
     });
     auto* direct = app.add_flag_callback(
         "--direct-io", [&options] { options.link.backend = LinkOptions::Backend::Direct; },

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "instrument/instrument_backend.h"
 #include "link/backend.h"
@@ -16,6 +17,9 @@ namespace rv617 {
 
 struct StationOptions {
     LinkOptions link;
+    // The boards named after the first --board: `rv617t-cli write` programs one pager on each of
+    // them and on link at once. Empty for every other use.
+    std::vector<LinkOptions> more_boards;
     // The instrument of the test pages: a configured interface, the simulated generator, a trace.
     InstrumentOptions instrument;
     // Run the bus on a simulated clock that advances when read or slept (tests only).
@@ -28,9 +32,10 @@ struct StationOptions {
     std::optional<std::string> table;
 };
 
-// Adds --simulate[=FILE], --board=BOARD, --direct-io, --port=PORT, --trace=FILE and, with_instrument, the test
-// pages' --instrument=NAME|sim:FILE|pocsag:FILE and --instrument-trace=FILE to app, filling
-// options when it parses.
+// Adds --simulate[=FILE], --board=BOARD (again for each further board: more_boards, each
+// simulated pager then in FILE.1, FILE.2, ...), --direct-io, --port=PORT, --trace=FILE and,
+// with_instrument, the test pages' --instrument=NAME|sim:FILE|pocsag:FILE and
+// --instrument-trace=FILE to app, filling options when it parses.
 void add_station_options(CLI::App& app, StationOptions& options, bool with_instrument = true);
 
 // Adds the window's FILE argument: a table to open at start-up in place of default.tbl. The

@@ -1,5 +1,6 @@
 #include "station/production_log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -53,9 +54,10 @@ const std::vector<LogColumn>& production_log_columns() {
         c.push_back({"baud", "Baud"});
         c.push_back({"table", "Table"});
         c.push_back({"outcome", "Outcome"});
+        c.push_back({"board", "Board"});
         return c;
     }();
-    static_assert(LogColumns::kCount == 1 + 2 * mm::kCapcodes + 4);
+    static_assert(LogColumns::kCount == 1 + 2 * mm::kCapcodes + 5);
     return columns;
 }
 
@@ -68,8 +70,15 @@ const LogRow& production_log_header() {
     return header;
 }
 
+bool is_production_log_header(const LogRow& row) {
+    const LogRow& header = production_log_header();
+    return row == header ||
+           (row.size() + 1 == header.size() && std::equal(row.begin(), row.end(), header.begin()));
+}
+
 LogRow production_log_row(const PagerImage& written, const std::string& table_path,
-                          const std::string& outcome, const std::tm& when) {
+                          const std::string& outcome, const std::tm& when,
+                          const std::string& board) {
     LogRow row(LogColumns::kCount);
     row[LogColumns::kTime] = format_time(when, "%Y-%m-%dT%H:%M:%S%z");
     for (int i = 0; i < mm::kCapcodes; ++i) {
@@ -81,6 +90,7 @@ LogRow production_log_row(const PagerImage& written, const std::string& table_pa
     row[LogColumns::kBaud] = baud_text(written);
     row[LogColumns::kTable] = table_path;
     row[LogColumns::kOutcome] = outcome;
+    row[LogColumns::kBoard] = board;
     return row;
 }
 
@@ -110,10 +120,16 @@ std::string outcome_field(const std::string& outcome) {
 
 std::string production_log_line(const LogRow& row) {
     if (row.size() != LogColumns::kCount) return csv_line(row);
-    LogRow head(row.begin(), row.begin() + LogColumns::kOutcome);
+    const LogRow head(row.begin(), row.begin() + LogColumns::kOutcome);
+    const LogRow tail(row.begin() + LogColumns::kOutcome + 1, row.end());
     std::string line = csv_line(head);
-    line.pop_back();  // its line end
-    return line + "," + outcome_field(row[LogColumns::kOutcome]) + "\n";
+    line.back() = ',';  // in place of its line end
+    return line + outcome_field(row[LogColumns::kOutcome]) + "," + csv_line(tail);
+}
+
+std::size_t outcome_field_at(const LogRow& row) {
+    if (row.size() != LogColumns::kCount) return 0;
+    return csv_line(LogRow(row.begin(), row.begin() + LogColumns::kOutcome)).size();
 }
 
 std::string outcome_text(std::string field) {

@@ -27,7 +27,9 @@ struct LogColumns {
     static constexpr std::size_t kBaud = kFrequency + 1;
     static constexpr std::size_t kTable = kBaud + 1;
     static constexpr std::size_t kOutcome = kTable + 1;
-    static constexpr std::size_t kCount = kOutcome + 1;
+    // The board the pager was written through (logs begun before it was kept end at kOutcome).
+    static constexpr std::size_t kBoard = kOutcome + 1;
+    static constexpr std::size_t kCount = kBoard + 1;
 };
 
 struct LogColumn {
@@ -39,10 +41,14 @@ struct LogColumn {
 const std::vector<LogColumn>& production_log_columns();
 // The column names, the log's first line.
 const LogRow& production_log_header();
+// Whether row is the first line of a log: today's, or that of a log begun before the board column.
+bool is_production_log_header(const LogRow& row);
 
-// The log row for a write that ended with outcome. when is the local time the write began.
+// The log row for a write through board that ended with outcome. when is the local time the
+// write began.
 LogRow production_log_row(const PagerImage& written, const std::string& table_path,
-                          const std::string& outcome, const std::tm& when);
+                          const std::string& outcome, const std::tm& when,
+                          const std::string& board = {});
 
 // The outcome of a write that began and has not ended: a process killed or a machine switched off
 // midway leaves it so.
@@ -54,6 +60,8 @@ inline constexpr std::size_t kOutcomeFieldBytes = 64;
 std::string outcome_field(const std::string& outcome);
 // A row as one CSV line with its line end, its outcome in the fixed-size field.
 std::string production_log_line(const LogRow& row);
+// Where the outcome field starts in production_log_line(row).
+std::size_t outcome_field_at(const LogRow& row);
 // The outcome as a reader wants it, without the padding.
 std::string outcome_text(std::string field);
 

@@ -211,7 +211,7 @@ bool Records::read_log(const std::function<void(LogRow&&)>& on_row, std::string*
 
     bool first = true;
     CsvReader reader([&](LogRow&& row) {
-        const bool header = first && row == production_log_header();
+        const bool header = first && is_production_log_header(row);
         first = false;
         if (header) return;
         if (row.size() > LogColumns::kOutcome)
@@ -346,12 +346,10 @@ bool Records::finish_line(const OpenLine& open, const std::string& outcome) {
 void Records::write_begun(const PagerImage& to_write, const std::string& table_path) {
     open_line_.reset();
     const std::tm when = now_();
-    const std::string line = production_log_line(
-        production_log_row(to_write, whole_path(table_path), kWriteBegun, when));
-    const Appended a = append_line(line);
+    const LogRow row = production_log_row(to_write, whole_path(table_path), kWriteBegun, when, board_);
+    const Appended a = append_line(production_log_line(row));
     if (!a.problem.empty()) return warn(a.problem);
-    // The outcome field ends the line, before its line end.
-    const off_t field = a.start + static_cast<off_t>(line.size() - 1 - kOutcomeFieldBytes);
+    const off_t field = a.start + static_cast<off_t>(outcome_field_at(row));
     open_line_ = OpenLine{a.device, a.inode, field, when};
 }
 
@@ -363,7 +361,7 @@ void Records::pager_written(const PagerImage& written, const std::string& table_
     // written then), or it is gone: the whole line now.
     const std::tm when = open ? open->when : now_();
     const std::string line =
-        production_log_line(production_log_row(written, whole_path(table_path), outcome, when));
+        production_log_line(production_log_row(written, whole_path(table_path), outcome, when, board_));
     if (const Appended a = append_line(line); !a.problem.empty()) warn(a.problem);
 }
 

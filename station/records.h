@@ -39,6 +39,8 @@ class Records : public OperationLog {
     // The write(2) the log is appended with, replaceable for tests (a disk that fills up midway).
     using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
     void set_write_call(WriteCall call) { write_call_ = std::move(call); }
+    // The board the writes go through, as --board names it, for the log's board column.
+    void set_board(std::string board) { board_ = std::move(board); }
 
     const std::string& dir() const { return dir_; }
     std::string backups_dir() const;
@@ -92,6 +94,7 @@ class Records : public OperationLog {
     std::function<std::tm()> now_;
     WriteCall write_call_;
     std::optional<OpenLine> open_line_;
+    std::string board_;
 };
 
 }  // namespace rv617

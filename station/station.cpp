@@ -30,6 +30,7 @@ Station::Station(const StationOptions& options, Host& host)
       records_(options.records_dir.value_or(default_records_dir()), host, options.window),
       data_dir_(options.records_dir.value_or(default_records_dir())),
       table_(options.table) {
+    records_.set_board(board_text(options.link));
     // A simulated pager's memory file that stops taking saves is told once, when it happens.
     if (sim_pager()) sim_pager()->report_to(&host_);
 }
@@ -75,18 +76,28 @@ Station::StartUp Station::start_up(const std::string& app_dir,
 }
 
 bool Station::pager_command(PagerOp op, const std::function<void()>& run_dialog) {
+    if (!begin_pager_command(op)) return false;
+    run_dialog();
+    end_pager_command();
+    return true;
+}
+
+bool Station::begin_pager_command(PagerOp op) {
     state_.pager_op = op;
     host_.yield_once();
     if (state_.cmd_veto) {
         state_.cmd_veto = false;
         return false;
     }
-    const bool translate = op != PagerOp::Read;
-    if (translate) to_pager_chars(image_);
-    run_dialog();
-    link_.release_port();
-    if (translate) from_pager_chars(image_);
+    translated_ = op != PagerOp::Read;
+    if (translated_) to_pager_chars(image_);
     return true;
+}
+
+void Station::end_pager_command() {
+    link_.release_port();
+    if (translated_) from_pager_chars(image_);
+    translated_ = false;
 }
 
 // A refused or failed table leaves the current one as it was, so Save never writes over a file

@@ -69,6 +69,10 @@ class Station {
     // pager's characters around the dialog and back after it; the port is given back at the end.
     // False when the command was dropped.
     bool pager_command(PagerOp op, const std::function<void()>& run_dialog);
+    // The two halves of pager_command, for a caller whose dialog does not fit in one call (several
+    // boards at once): begin is false when the command was dropped, and then end is not called.
+    bool begin_pager_command(PagerOp op);
+    void end_pager_command();
 
     // Table files by path, with the menu's messages. open_table: true when the image was replaced
     // and normalised (the caller selects the band from the stored frequency and shows it); only
@@ -100,6 +104,7 @@ class Station {
     Records records_;
     std::string data_dir_;              // the user's folder of the program (records, default.tbl)
     std::optional<std::string> table_;  // the table to open at start-up
+    bool translated_ = false;           // a pager command holds the prompts in pager characters
 };
 
 }  // namespace rv617

@@ -216,6 +216,62 @@ TEST_F(CliTest, ProductionRunCountsTheFirstCapcodeUp) {
     EXPECT_EQ(load("t.tbl"), crafted());  // the table itself is left as it was
 }
 
+// Two boards at once: each simulated pager in its own memory file, the capcodes counted over
+// both in the order of the boards, one question a round, a log line per pager naming its board.
+TEST_F(CliTest, SeveralBoardsWriteOnePagerEachWithCapcodesFromOneCounter) {
+    save("t.tbl", crafted());
+    std::istringstream enters("\n");
+    const Result w = run({simulate(), "--board=parport:0x378", "--board=i2c:/dev/i2c-1", "write",
+                          path("t.tbl"), "--count", "3", "--auto-inc", "1"},
+                         &enters);
+    ASSERT_EQ(w.code, 0) << w.err;
+    auto pager_in = [this](const std::string& file) {
+        std::ifstream f(file, std::ios::binary);
+        PagerImage::Bytes b{};
+        f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        return PagerImage(b);
+    };
+    EXPECT_EQ(capcode_value(pager_in(pager_file + ".1"), 0), 1002u);
+    EXPECT_EQ(capcode_value(pager_in(pager_file + ".2"), 0), 1001u);
+    EXPECT_FALSE(fs::exists(pager_file));
+    EXPECT_NE(w.err.find("Insert the next pager into parport:0x378 and press Enter"),
+              std::string::npos) << w.err;
+    EXPECT_NE(w.err.find("i2c:/dev/i2c-1: pager 2 of 3 written and verified (1st capcode "
+                         "0001001).\n"),
+              std::string::npos) << w.err;
+    EXPECT_NE(w.err.find("3 of 3 pagers written.\n"), std::string::npos) << w.err;
+
+    const Result log = run({"log"});
+    ASSERT_EQ(log.code, 0) << log.err;
+    std::vector<std::string> lines;
+    std::istringstream text(log.out);
+    for (std::string l; std::getline(text, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 4u) << log.out;
+    EXPECT_NE(lines[0].find("Outcome"), std::string::npos);
+    EXPECT_EQ(lines[0].substr(lines[0].rfind(' ') + 1), "Board");
+    std::multiset<std::string> boards;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        boards.insert(lines[i].substr(lines[i].rfind(' ') + 1));
+    EXPECT_EQ(boards, (std::multiset<std::string>{"parport:0x378", "parport:0x378",
+                                                  "i2c:/dev/i2c-1"}));
+
+    // A pager that fails: the other board's pager is finished, the run ends and says so.
+    prepare = [](Station& s) {
+        if (s.board().name().find("i2c") != std::string::npos)
+            s.sim_pager()->faults.flip_address = 0x200;
+    };
+    const Result f = run({simulate(), "--board=parport:0x378", "--board=i2c:/dev/i2c-1", "write",
+                          path("t.tbl"), "--count", "4", "--auto-inc", "1"});
+    prepare = nullptr;
+    EXPECT_EQ(f.code, 1) << f.err;
+    EXPECT_NE(f.err.find("i2c:/dev/i2c-1: Verify Error!"), std::string::npos) << f.err;
+    EXPECT_NE(f.err.find("i2c:/dev/i2c-1: pager 2 of 4 failed; its 1st capcode 0001001 will "
+                         "not be handed out again (the pager may hold it)."),
+              std::string::npos) << f.err;
+    EXPECT_NE(f.err.find("1 of 4 pagers written.\nThe next pager would get 1st capcode 0001002."),
+              std::string::npos) << f.err;
+}
+
 TEST_F(CliTest, LogAndBackupsShowWhatTheRunsLeft) {
     const Result none = run({"log"});
     EXPECT_EQ(none.code, 0);
@@ -604,6 +660,13 @@ TEST_F(CliTest, ShellUsersGetTheWordsTheyNeed) {
         {{"--port", "0x378", "dmup", "t.tbl"}, "unknown command 'dmup'; did you mean 'dump'?"},
         {{"--simulate", "pager.bin", "read", "-o", "x.tbl"},
          "--simulate takes its file after \"=\": --simulate=pager.bin"},
+        {{"--board=parport", "--board=i2c:/dev/i2c-1", "read", "-o", "x.tbl"},
+         "read works through one board; several --board options are for write"},
+        {{"--board=ch341a", "--board=ch341a", "write", "t.tbl"},
+         "--board=ch341a: names the same board as another --board (boards of one kind are told "
+         "apart by their port, device or BUS-ADDR)"},
+        {{"--board=parport:0x378", "--board=parport:0x278", "--trace=x.vcd", "write", "t.tbl"},
+         "--trace records the lines of one board; give one --board with it"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"rv617t-cli"};

@@ -19,11 +19,18 @@ TEST(ProductionLogColumns, TheHeaderAndTheRowsFollowTheColumnTable) {
     EXPECT_EQ(columns[LogColumns::kBaud].name, "baud");
     EXPECT_EQ(columns[LogColumns::kTable].name, "table");
     EXPECT_EQ(columns[LogColumns::kOutcome].name, "outcome");
+    EXPECT_EQ(columns[LogColumns::kBoard].name, "board");
     EXPECT_EQ(csv_line(production_log_header()),
               "time,capcode1,enabled1,capcode2,enabled2,capcode3,enabled3,capcode4,enabled4,"
-              "capcode5,enabled5,capcode6,enabled6,frequency_mhz,baud,table,outcome\n");
+              "capcode5,enabled5,capcode6,enabled6,frequency_mhz,baud,table,outcome,board\n");
     std::tm when{};
     EXPECT_EQ(production_log_row(build_defaults(), "t", "o", when).size(), LogColumns::kCount);
+    // A log begun before the board column keeps its first line, read as the header still.
+    LogRow older = production_log_header();
+    older.pop_back();
+    EXPECT_TRUE(is_production_log_header(older));
+    older.pop_back();
+    EXPECT_FALSE(is_production_log_header(older));
 }
 
 TEST(ProductionLogOutcome, EveryOutcomeFillsAFieldOfOneSize) {
@@ -52,10 +59,11 @@ TEST(ProductionLogOutcome, EveryOutcomeFillsAFieldOfOneSize) {
         EXPECT_EQ(outcome_text(rows[0][1]), c.read_back) << field;
     }
     std::tm when{};
-    const LogRow row = production_log_row(build_defaults(), "/t/a,b.tbl", "Verify Error!", when);
+    const LogRow row =
+        production_log_row(build_defaults(), "/t/a,b.tbl", "Verify Error!", when, "i2c:/dev/i2c-1");
     const std::string line = production_log_line(row);
-    EXPECT_EQ(line.substr(line.size() - 1 - kOutcomeFieldBytes),
-              outcome_field("Verify Error!") + "\n");
+    EXPECT_EQ(line.substr(outcome_field_at(row)),
+              outcome_field("Verify Error!") + ",i2c:/dev/i2c-1\n");
     std::vector<LogRow> back = parse_csv(line);
     ASSERT_EQ(back.size(), 1u);
     back[0][LogColumns::kOutcome] = outcome_text(back[0][LogColumns::kOutcome]);
