@@ -3,23 +3,26 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace rv617 {
 namespace {
 
-volatile std::sig_atomic_t received = 0;
-volatile std::sig_atomic_t wake_write = -1;
+// Lock-free atomics: safe in the handler, and read by the threads of several boards at once.
+std::atomic<int> received{0};
+std::atomic<int> wake_write{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Only what is safe in a signal handler: a counter and write(2).
 void on_signal(int) {
-    received = received + 1;
-    const char* text = received == 1
+    const int count = ++received;
+    const char* text = count == 1
                            ? "\nStopping after the pager being written (again: stop at once, "
                              "leaving it partly written)\n"
                            : "\nStopping at the next page\n";
     ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
-    if (wake_write >= 0) ignored = ::write(wake_write, "!", 1);
+    if (const int fd = wake_write; fd >= 0) ignored = ::write(fd, "!", 1);
     (void)ignored;
 }
 

@@ -199,6 +199,15 @@ TEST_F(SeveralBoardsTest, AnInterruptEndsTheRunWithEveryPagerOfTheRoundWhole) {
     for (int b = 0; b < 3; ++b) EXPECT_EQ(capcode_in(b, 0), 1000u + static_cast<unsigned>(b));
 }
 
+TEST_F(SeveralBoardsTest, NoMorePagersEndsTheRunAfterTheRound) {
+    run.count = 9;
+    run.next_pagers = [](const std::vector<int>&) { return false; };
+    const SeveralBoardsResult r = write_on_several_boards(list, views, run);
+    EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+    EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(log_rows().size(), 3u);
+}
+
 TEST(CapcodeCounter, CountsOnlyWhatIsAskedAndStopsAtTheLargestCapcode) {
     PagerImage table = build_defaults();
     store_capcode(table, 0, kCapcodeMax - 1);
