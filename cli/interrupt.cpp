@@ -12,15 +12,18 @@ namespace {
 // Lock-free atomics: safe in the handler, and read by the threads of several boards at once.
 std::atomic<int> received{0};
 std::atomic<int> wake_write{-1};
+std::atomic<bool> several{false};  // pagers are written on several boards at once
 static_assert(std::atomic<int>::is_always_lock_free);
 
 // Only what is safe in a signal handler: a counter and write(2).
 void on_signal(int) {
     const int count = ++received;
-    const char* text = count == 1
-                           ? "\nStopping after the pager being written (again: stop at once, "
-                             "leaving it partly written)\n"
-                           : "\nStopping at the next page\n";
+    const char* text =
+        count > 1 ? "\nStopping at the next page\n"
+        : several ? "\nStopping after the pagers being written (again: stop at once, leaving "
+                    "them partly written)\n"
+                  : "\nStopping after the pager being written (again: stop at once, leaving it "
+                    "partly written)\n";
     ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
     if (const int fd = wake_write; fd >= 0) ignored = ::write(fd, "!", 1);
     (void)ignored;
@@ -28,8 +31,9 @@ void on_signal(int) {
 
 }  // namespace
 
-Interrupts::Interrupts() {
+Interrupts::Interrupts(bool several_boards) {
     received = 0;
+    several = several_boards;
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0) wake_write = wake_[1];
     struct sigaction action {};
     action.sa_handler = on_signal;

@@ -10,7 +10,8 @@ namespace rv617 {
 
 class Interrupts {
   public:
-    Interrupts();
+    // several_boards: the messages speak of the pagers being written on several boards at once.
+    explicit Interrupts(bool several_boards = false);
     ~Interrupts();
     Interrupts(const Interrupts&) = delete;
     Interrupts& operator=(const Interrupts&) = delete;

@@ -139,7 +139,7 @@ int Write::run_on_several_boards(CliSession& session) {
         views.push_back(&lines.view(static_cast<int>(b)));
     }
 
-    const Interrupts interrupts;
+    const Interrupts interrupts(true);
     console.watch(session.env().in_fd, interrupts.wake_fd());
     SeveralBoardsRun run;
     run.count = count_;

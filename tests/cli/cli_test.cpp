@@ -272,6 +272,36 @@ TEST_F(CliTest, SeveralBoardsWriteOnePagerEachWithCapcodesFromOneCounter) {
               std::string::npos) << f.err;
 }
 
+// Ctrl-C while two boards write: the first lets both pagers finish, the second stops the writes
+// at their next page. (The other board may be done before the signals come; only the board that
+// takes them is asserted page by page.)
+TEST_F(CliTest, InterruptsEndEveryBoardCleanly) {
+    save("t.tbl", crafted());
+    for (int signals : {1, 2}) {
+        prepare = [signals](Station& s) {
+            if (s.board().name() != "parallel-port board") return;
+            s.sim_pager()->on_commit = [signals](int page) {
+                if (page != 10 * 16) return;
+                for (int i = 0; i < signals; ++i) std::raise(i == 0 ? SIGINT : SIGTERM);
+            };
+        };
+        const Result w = run({simulate(), "--board=parport:0x378", "--board=i2c:/dev/i2c-1",
+                              "write", path("t.tbl"), "--count", "4"});
+        EXPECT_EQ(w.code, 130) << w.err;
+        if (signals == 1) {
+            EXPECT_NE(w.err.find("Stopped at your request after the pagers being written were "
+                                 "verified.\n2 of 4 pagers written.\n"),
+                      std::string::npos) << w.err;
+        } else {
+            EXPECT_NE(w.err.find("parport:0x378: pager 1 of 4 stopped at your request: it holds "
+                                 "176 of the table's 1024 bytes; write it again."),
+                      std::string::npos) << w.err;
+            EXPECT_EQ(w.err.find("Insert the next pager"), std::string::npos) << w.err;
+        }
+    }
+    prepare = nullptr;
+}
+
 TEST_F(CliTest, LogAndBackupsShowWhatTheRunsLeft) {
     const Result none = run({"log"});
     EXPECT_EQ(none.code, 0);
