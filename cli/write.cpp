@@ -31,7 +31,10 @@ class Write : public Verb {
                         "verified")
             ->check(CLI::IsMember({"1", "2", "both"}))
             ->type_name("1|2|both");
-        command.add_option("--count", count_, "Program N pagers one after another")
+        count_option_ =
+            command.add_option("--count", count_,
+                               "Program N pagers one after another (with several boards, N in "
+                               "all; one on each board without it)")
             ->check(CLI::Range(1, 1000000))
             ->type_name("N");
         command.add_flag("--force", force_,
@@ -94,6 +97,7 @@ class Write : public Verb {
     std::string path_;
     std::string auto_inc_;
     int count_ = 1;
+    CLI::Option* count_option_ = nullptr;
     bool force_ = false;
 };
 
@@ -139,6 +143,8 @@ int Write::run_on_several_boards(CliSession& session) {
         views.push_back(&lines.view(static_cast<int>(b)));
     }
 
+    // Without --count, one pager on each board.
+    if (count_option_->count() == 0) count_ = static_cast<int>(links.size());
     const Interrupts interrupts(true);
     console.watch(session.env().in_fd, interrupts.wake_fd());
     SeveralBoardsRun run;

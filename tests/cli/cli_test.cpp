@@ -255,6 +255,12 @@ TEST_F(CliTest, SeveralBoardsWriteOnePagerEachWithCapcodesFromOneCounter) {
     EXPECT_EQ(boards, (std::multiset<std::string>{"parport:0x378", "parport:0x378",
                                                   "i2c:/dev/i2c-1"}));
 
+    // Without --count, one pager on each board.
+    const Result each = run({simulate(), "--board=parport:0x378", "--board=i2c:/dev/i2c-1",
+                             "write", path("t.tbl")});
+    EXPECT_EQ(each.code, 0) << each.err;
+    EXPECT_NE(each.err.find("2 of 2 pagers written."), std::string::npos) << each.err;
+
     // A pager that fails: the other board's pager is finished, the run ends and says so.
     prepare = [](Station& s) {
         if (s.board().name().find("i2c") != std::string::npos)
