@@ -49,7 +49,7 @@ void add_station_options(CLI::App& app, StationOptions& options, bool with_instr
                        "I2C adapter through i2c-dev) or ch341a[:BUS-ADDR] (a CH341A programmer; "
                        "BUS-ADDR as lsusb shows them, or its serial number), with @KHZ the clock "
                        "of a CH341A (20, 100, 400 or 750) or of a simulated I2C adapter. Given "
-                       "again, write programs one pager on each board at once")
+                       "again, rv617t-cli write programs one pager on each board at once")
             ->type_name("BOARD")
             ->check(
                 [](const std::string& text) {
