@@ -198,8 +198,10 @@ int Write::run_on_several_boards(CliSession& session) {
         console.note("Stopped at your request after the pagers being written were verified.");
     console.note(std::to_string(result.written) + of_count + " pagers written.");
     const std::string next = counted_capcodes(result.next, run.auto_inc1, run.auto_inc2);
+    const bool left = (!run.auto_inc1 || result.next.first <= kCapcodeMax) &&
+                      (!run.auto_inc2 || result.next.second <= kCapcodeMax);
     if (result.outcome != RunOutcome::Done && result.outcome != RunOutcome::NoBoard &&
-        !next.empty())
+        !next.empty() && left)
         console.note("The next pager would get " + next + ".");
     return exit_code_of(result.outcome);
 }
