@@ -3,7 +3,6 @@
 // up as the window's auto increase does; with several --board options one pager on each board at
 // once, the capcodes handed out from one counter.
 #include <CLI/CLI.hpp>
-
 #include <exception>
 
 #include "cli/board_lines.h"
@@ -32,11 +31,12 @@ class Write : public Verb {
             ->check(CLI::IsMember({"1", "2", "both"}))
             ->type_name("1|2|both");
         count_option_ =
-            command.add_option("--count", count_,
-                               "Program N pagers one after another (with several boards, N in "
-                               "all; one on each board without it)")
-            ->check(CLI::Range(1, 1000000))
-            ->type_name("N");
+            command
+                .add_option("--count", count_,
+                            "Program N pagers one after another (with several boards, N in "
+                            "all; one on each board without it)")
+                ->check(CLI::Range(1, 1000000))
+                ->type_name("N");
         command.add_flag("--force", force_,
                          "Write also into a pager of another model or a blank one (its "
                          "identification block is read first, and refused without this)");
@@ -78,10 +78,10 @@ class Write : public Verb {
         if (outcome == RunOutcome::Interrupted) {
             console.end_bar();
             if (interrupts.count() >= 2 && station->link().state().op_error)
-                console.note("Stopped at your request during pager " +
-                             std::to_string(written + 1) + ": it holds " +
-                             std::to_string(station->link().state().bytes_written) +
-                             " of the table's 1024 bytes; write it again.");
+                console.note("Stopped at your request during pager " + std::to_string(written + 1) +
+                             ": it holds " + std::to_string(station->link().state().bytes_written) +
+                             " of the table's " + std::to_string(PagerImage::kSize) +
+                             " bytes; write it again.");
             else
                 console.note("Stopped at your request after a pager written and verified.");
         }
@@ -105,7 +105,8 @@ class Write : public Verb {
 std::string counted_capcodes(const CapcodePair& capcodes, bool first, bool second) {
     std::string text;
     if (first) text += "1st capcode " + capcode_text(capcodes.first);
-    if (second) text += std::string(first ? ", " : "") + "2nd capcode " + capcode_text(capcodes.second);
+    if (second)
+        text += std::string(first ? ", " : "") + "2nd capcode " + capcode_text(capcodes.second);
     return text;
 }
 
@@ -162,7 +163,9 @@ int Write::run_on_several_boards(CliSession& session) {
             question += "each board";
         } else {
             for (std::size_t i = 0; i < boards.size(); ++i)
-                question += (i == 0 ? "" : i + 1 == boards.size() ? " and " : ", ") +
+                question += (i == 0                   ? ""
+                             : i + 1 == boards.size() ? " and "
+                                                      : ", ") +
                             names[static_cast<std::size_t>(boards[i])];
         }
         return console.ask_enter(question + " and press Enter");
@@ -177,8 +180,8 @@ int Write::run_on_several_boards(CliSession& session) {
         std::string line = "pager " + std::to_string(p.n) + of_count;
         if (interrupts.count() >= 2 && station.link().state().op_error)
             line += " stopped at your request: it holds " +
-                    std::to_string(station.link().state().bytes_written) +
-                    " of the table's 1024 bytes; write it again";
+                    std::to_string(station.link().state().bytes_written) + " of the table's " +
+                    std::to_string(PagerImage::kSize) + " bytes; write it again";
         else
             line += " failed";
         const std::string capcodes = counted_capcodes(p.capcodes, run.auto_inc1, run.auto_inc2);

@@ -187,8 +187,8 @@ SeveralBoardsResult write_on_several_boards(const std::vector<Station*>& station
                      std::to_string(kCapcodeMax) + ": no capcode is left to hand out.");
         }
         if (failed) {
-            result.outcome = run.stop_now && run.stop_now() ? RunOutcome::Interrupted
-                                                            : RunOutcome::Failed;
+            result.outcome =
+                run.stop_now && run.stop_now() ? RunOutcome::Interrupted : RunOutcome::Failed;
             break;
         }
         if (refused_other || refused_model) {

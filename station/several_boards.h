@@ -77,8 +77,8 @@ struct SeveralBoardsRun {
 
 struct SeveralBoardsResult {
     RunOutcome outcome = RunOutcome::Failed;
-    int written = 0;           // pagers written and verified
-    CapcodePair next;          // the capcodes the next pager would get
+    int written = 0;   // pagers written and verified
+    CapcodePair next;  // the capcodes the next pager would get
 };
 
 // Runs the station's table into a pager on each station's board. Every board must answer

@@ -57,7 +57,9 @@ class SeveralBoardsTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    SimulatedPager& pager(int board) { return *stations[static_cast<std::size_t>(board)]->sim_pager(); }
+    SimulatedPager& pager(int board) {
+        return *stations[static_cast<std::size_t>(board)]->sim_pager();
+    }
     std::uint32_t capcode_in(int board, int index) {
         return capcode_value(PagerImage(pager(board).memory()), index);
     }
