@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/counting_clock.h"
 #include "common/clock.h"
 #include "common/host.h"
 #include "link/board.h"
@@ -19,38 +20,6 @@
 namespace {
 
 using namespace rv617;
-
-// The steady clock, counting the parallel-port board's bit delays (one frequency query each) and
-// page pauses.
-class CountingClock final : public Clock {
-  public:
-    std::optional<std::int64_t> counter_frequency() override {
-        ++bit_delays;
-        return inner.counter_frequency();
-    }
-    std::int64_t counter() override { return inner.counter(); }
-    std::uint32_t millis() override { return inner.millis(); }
-    void sleep_ms(int ms) override {
-        ++sleeps;
-        inner.sleep_ms(ms);
-    }
-    std::int64_t now_ns() const override { return inner.now_ns(); }
-    void wait_until_ns(std::int64_t t) override { inner.wait_until_ns(t); }
-
-    SteadyClock inner;
-    long bit_delays = 0;
-    long sleeps = 0;
-};
-
-class QuietHost final : public Host {
-  public:
-    Answer show(const Message& m) override {
-        last = m.text;
-        return Answer::Ok;
-    }
-    void yield_once() override {}
-    std::string last;
-};
 
 struct Kind {
     const char* label;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/counting_clock.h"
 #include "common/host.h"
 #include "common/clock.h"
 #include "link/link.h"
@@ -15,37 +16,6 @@
 namespace {
 
 using namespace rv617;
-
-// The steady clock, counting what the link asks of it: one frequency query per bit delay (the
-// frequency is asked anew each time) and every sleep.
-class CountingClock final : public Clock {
-  public:
-    std::optional<std::int64_t> counter_frequency() override {
-        ++bit_delays;
-        return inner.counter_frequency();
-    }
-    std::int64_t counter() override { return inner.counter(); }
-    std::uint32_t millis() override { return inner.millis(); }
-    void sleep_ms(int ms) override {
-        ++sleeps;
-        inner.sleep_ms(ms);
-    }
-    std::int64_t now_ns() const override { return inner.now_ns(); }
-
-    SteadyClock inner;
-    long bit_delays = 0;
-    long sleeps = 0;
-};
-
-class QuietHost final : public Host {
-  public:
-    Answer show(const Message& m) override {
-        last = m.text;
-        return Answer::Ok;
-    }
-    void yield_once() override {}
-    std::string last;
-};
 
 struct Round {
     double wall_s;

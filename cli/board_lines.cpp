@@ -11,15 +11,7 @@ class BoardLines::BoardHost : public Host {
   public:
     BoardHost(BoardLines& lines, int board) : lines_(lines), board_(board) {}
     Answer show(const Message& message) override {
-        std::string text = plain_lines(message.text);
-        const std::string detail = plain_lines(message.detail);
-        std::size_t start = 0;
-        while (start < detail.size()) {
-            const std::size_t end = std::min(detail.find('\n', start), detail.size());
-            if (end > start) text += "\n  " + detail.substr(start, end - start);
-            start = end + 1;
-        }
-        lines_.board_note(board_, text);
+        lines_.board_note(board_, message_lines(message));
         return message.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
     void yield_once() override {}
@@ -157,13 +149,8 @@ std::string BoardLines::line_text(int board) {
     Line& line = lines_[i];
     std::string text = names_[i] + std::string(name_width_ - names_[i].size(), ' ') + "  ";
     if (line.status.empty()) return text + "idle";
-    const int percent = line.position * 100 / line.maximum;
-    line.drawn_percent = percent;
-    constexpr int kWidth = 30;
-    const int filled = percent * kWidth / 100;
-    return text + line.status + " [" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " +
-           std::to_string(percent) + "%";
+    line.drawn_percent = line.position * 100 / line.maximum;
+    return text + progress_line(line.status, line.drawn_percent);
 }
 
 }  // namespace rv617

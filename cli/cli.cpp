@@ -9,6 +9,7 @@
 
 #include "cli/console.h"
 #include "cli/tables.h"
+#include "common/text.h"
 
 namespace rv617 {
 
@@ -79,30 +80,6 @@ constexpr const char* kExitCodes =
     "    5  a file could not be read or written\n"
     "  130  a write was interrupted (Ctrl-C or SIGTERM)\n";
 
-// The nearest of the known words to a mistyped one (fewest edits).
-std::string nearest(const std::string& word, const std::vector<std::string>& known) {
-    std::string best;
-    std::size_t best_distance = std::string::npos;
-    for (const std::string& k : known) {
-        std::vector<std::size_t> row(k.size() + 1);
-        for (std::size_t j = 0; j <= k.size(); ++j) row[j] = j;
-        for (std::size_t i = 1; i <= word.size(); ++i) {
-            std::size_t diagonal = row[0];
-            row[0] = i;
-            for (std::size_t j = 1; j <= k.size(); ++j) {
-                const std::size_t up = row[j];
-                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (word[i - 1] != k[j - 1])});
-                diagonal = up;
-            }
-        }
-        if (row[k.size()] < best_distance) {
-            best_distance = row[k.size()];
-            best = k;
-        }
-    }
-    return best;
-}
-
 // Before the parser sees the words: the first word that is neither an option nor an option's
 // value names the verb. A word that names none gets a suggestion; a value given to --simulate
 // with a space (it takes one only after "=") gets the form it needs.
@@ -122,7 +99,7 @@ std::optional<std::string> verb_problem(CLI::App& app, int argc, const char* con
         if (before == "--simulate")
             return "--simulate takes its file after \"=\": --simulate=" + word + " (\"" + word +
                    "\" was read as a verb)";
-        return "unknown command '" + word + "'; did you mean '" + nearest(word, verbs) + "'?";
+        return "unknown command '" + word + "'; did you mean '" + nearest_name(word, verbs) + "'?";
     }
     return std::nullopt;
 }

@@ -2,14 +2,16 @@
 
 #include <poll.h>
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <istream>
 #include <ostream>
 
 namespace rv617 {
 
+namespace {
+
+// Message texts keep the window's line breaks ("\r\n"); a terminal wants "\n".
 std::string plain_lines(const std::string& text) {
     std::string out;
     for (char c : text)
@@ -17,18 +19,31 @@ std::string plain_lines(const std::string& text) {
     return out;
 }
 
+}  // namespace
+
+std::string message_lines(const Message& message) {
+    std::string text = plain_lines(message.text);
+    const std::string detail = plain_lines(message.detail);
+    std::size_t start = 0;
+    while (start < detail.size()) {
+        const std::size_t end = std::min(detail.find('\n', start), detail.size());
+        if (end > start) text += "\n  " + detail.substr(start, end - start);
+        start = end + 1;
+    }
+    return text;
+}
+
+std::string progress_line(const std::string& status, int percent) {
+    constexpr int kWidth = 30;
+    const int filled = percent * kWidth / 100;
+    return status + " [" + std::string(static_cast<std::size_t>(filled), '#') +
+           std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " +
+           std::to_string(percent) + "%";
+}
+
 Answer Console::show(const Message& message) {
     end_bar();
-    err_ << plain_lines(message.text) << "\n";
-    if (!message.detail.empty()) {
-        std::string detail = plain_lines(message.detail);
-        std::size_t start = 0;
-        while (start <= detail.size()) {
-            const std::size_t end = std::min(detail.find('\n', start), detail.size());
-            if (end > start) err_ << "  " << detail.substr(start, end - start) << "\n";
-            start = end + 1;
-        }
-    }
+    err_ << message_lines(message) << "\n";
     err_.flush();
     return message.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
 }
@@ -60,11 +75,7 @@ void Console::draw() {
     const int percent = position_ * 100 / maximum_;
     if (percent == drawn_percent_ || status_.empty()) return;
     drawn_percent_ = percent;
-    constexpr int kWidth = 30;
-    const int filled = percent * kWidth / 100;
-    err_ << "\r" << status_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
-         << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << percent
-         << "%\x1b[K";
+    err_ << "\r" << progress_line(status_, percent) << "\x1b[K";
     err_.flush();
     bar_open_ = true;
 }

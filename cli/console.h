@@ -11,8 +11,11 @@
 
 namespace rv617 {
 
-// A message text as a terminal wants it: the window's "\r\n" line breaks as "\n".
-std::string plain_lines(const std::string& text);
+// A message as lines for a terminal (the window's "\r\n" as "\n"): its text, then each line of
+// its detail indented by two spaces; no line end after the last.
+std::string message_lines(const Message& message);
+// A progress line: the status, a bar of 30 and the percentage.
+std::string progress_line(const std::string& status, int percent);
 
 class Console : public Host, public ProgressView {
   public:

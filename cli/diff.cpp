@@ -9,17 +9,12 @@
 #include "cli/console.h"
 #include "cli/output.h"
 #include "cli/tables.h"
+#include "common/text.h"
 #include "settings/report.h"
 #include "image/table_file.h"
 
 namespace rv617 {
 namespace {
-
-std::string hex_byte(int v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, static_cast<unsigned>(v));
-    return buf;
-}
 
 class Diff : public Verb {
   public:
@@ -67,8 +62,8 @@ class Diff : public Verb {
         if (!d.bytes.empty()) {
             out << (d.fields.empty() ? "" : "\n") << "Other bytes that differ:\n";
             for (const ByteDifference& x : d.bytes)
-                out << "0x" << hex_byte(x.address, 3) << " " << hex_byte(x.a, 2) << " -> "
-                    << hex_byte(x.b, 2) << "\n";
+                out << "0x" << hex_digits(x.address, 3) << " " << hex_digits(x.a, 2) << " -> "
+                    << hex_digits(x.b, 2) << "\n";
         }
         return kExitOk;
     }

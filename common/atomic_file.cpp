@@ -82,20 +82,6 @@ void remove_stale_temporaries(const std::string& dir, const std::string& name) {
     ::closedir(d);
 }
 
-int write_all(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 void sync_folder(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -232,6 +218,22 @@ Replaced replace(const std::string& target, const struct stat* old, const Conten
 
 }  // namespace
 
+int write_all(int fd, std::string_view bytes, const WriteCall& call) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const void* from = bytes.data() + done;
+        const std::size_t size = bytes.size() - done;
+        const ssize_t n = call ? call(fd, from, size) : ::write(fd, from, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 std::string write_target(const std::string& path) {
     fs::path p(path);
     for (int i = 0; i < kMaxLinks; ++i) {
@@ -262,7 +264,12 @@ std::string write_problem(const std::string& path) {
 std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                   const AtomicWriteOptions& options) {
     return write_file_atomically(
-        path, [bytes](int fd) { return write_all(fd, bytes); }, options);
+        path,
+        [bytes](int fd) {
+            return write_all(
+                fd, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        },
+        options);
 }
 
 std::string write_file_atomically(const std::string& path, const ContentWriter& write,

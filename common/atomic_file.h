@@ -3,10 +3,13 @@
 // the process may not write is refused, not replaced.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace rv617 {
 
@@ -21,6 +24,12 @@ struct AtomicWriteOptions {
     // Off: use a named hidden temporary file instead of an unnamed one (O_TMPFILE).
     bool unnamed_temporary = true;
 };
+
+// write(2), or what a test puts in its place (a disk that fills up midway).
+using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+// Writes all of bytes into fd through call (write(2) when it is empty), again after EINTR and
+// after a short write; 0, or the errno of the write that failed (EIO for one that took nothing).
+int write_all(int fd, std::string_view bytes, const WriteCall& call = {});
 
 // The file a save of path would write: path with its symbolic links followed.
 std::string write_target(const std::string& path);

@@ -22,18 +22,6 @@ constexpr int kIqAmplitude = 127;
 constexpr std::uint64_t kWavHeaderBytes = 44;
 
 // 0, or the errno of the write that failed.
-int write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 int pwrite_all(int fd, const std::string& bytes, off_t at) {
     const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
     if (n < 0) return errno;

@@ -5,35 +5,16 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/text.h"
+
 namespace rv617 {
 namespace {
-
-std::string hex(int v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, static_cast<unsigned>(v));
-    return buf;
-}
 
 std::array<std::uint8_t, PagerImage::kSize> covered_masks(const PagerImage& image) {
     std::array<std::uint8_t, PagerImage::kSize> mask{};
     for (const Setting& s : all_settings())
         for (const auto& [address, bits] : covered(s, image)) mask[static_cast<std::size_t>(address)] |= bits;
     return mask;
-}
-
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
 }
 
 std::optional<int> parse_address(const std::string& key) {
@@ -98,7 +79,7 @@ Json dump_json(const PagerImage& image, const PagerImage& base) {
     std::string run;
     int run_start = -1;
     auto close_run = [&] {
-        if (run_start >= 0) other["0x" + hex(run_start, 3)] = run;
+        if (run_start >= 0) other["0x" + hex_digits(run_start, 3)] = run;
         run.clear();
         run_start = -1;
     };
@@ -109,7 +90,7 @@ Json dump_json(const PagerImage& image, const PagerImage& base) {
             continue;
         }
         if (run_start < 0) run_start = a;
-        run += (run.empty() ? "" : " ") + hex(image[a], 2);
+        run += (run.empty() ? "" : " ") + hex_digits(image[a], 2);
     }
     close_run();
     doc["other_bytes"] = std::move(other);
@@ -177,19 +158,6 @@ std::optional<std::string> encode_json(const Json& doc, PagerImage& image) {
     }
     image = out;
     return std::nullopt;
-}
-
-std::string nearest_name(std::string_view name, const std::vector<std::string>& known) {
-    std::string best;
-    std::size_t best_distance = std::string::npos;
-    for (const std::string& k : known) {
-        const std::size_t d = edit_distance(name, k);
-        if (d < best_distance) {
-            best_distance = d;
-            best = k;
-        }
-    }
-    return best;
 }
 
 }  // namespace rv617

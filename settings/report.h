@@ -48,7 +48,4 @@ Json dump_json(const PagerImage& image, const PagerImage& base);
 // when the JSON does not fit: the result is then one line naming the setting and the reason.
 std::optional<std::string> encode_json(const Json& doc, PagerImage& image);
 
-// The known name nearest to a mistyped one, for "did you mean ...".
-std::string nearest_name(std::string_view name, const std::vector<std::string>& known);
-
 }  // namespace rv617

@@ -22,14 +22,6 @@ namespace {
 constexpr int kFirst = 0;
 constexpr int kLast = PagerImage::kUpper;
 
-struct Rig {
-    explicit Rig(Station& s, ProgressView& view)
-        : editors(s.image(), s.state()),
-          programmer(s.link(), s.state(), s.image(), s.host(), editors, view, &s.records()) {}
-    HeadlessEditors editors;
-    Programmer programmer;
-};
-
 }  // namespace
 
 std::string describe_differences(Station& station, const PagerImage& expected) {
@@ -70,7 +62,7 @@ void tell_verify_differences(Station& station) {
 RunOutcome read_pager(Station& station, ProgressView& view) {
     RunOutcome outcome = RunOutcome::Failed;
     station.pager_command(PagerOp::Read, [&] {
-        Rig rig(station, view);
+        HeadlessRig rig(station, view);
         if (!station.link().find_board()) {
             outcome = RunOutcome::NoBoard;
             return;
@@ -87,7 +79,7 @@ RunOutcome read_pager(Station& station, ProgressView& view) {
 RunOutcome verify_pager(Station& station, ProgressView& view, bool as_written) {
     RunOutcome outcome = RunOutcome::Failed;
     station.pager_command(PagerOp::Verify, [&] {
-        Rig rig(station, view);
+        HeadlessRig rig(station, view);
         if (!station.link().find_board()) {
             outcome = RunOutcome::NoBoard;
             return;
@@ -112,7 +104,7 @@ RunOutcome write_pagers(Station& station, ProgressView& view, const ProductionRu
     state.auto_inc1 = run.auto_inc1;
     state.auto_inc2 = run.auto_inc2;
     station.pager_command(PagerOp::Write, [&] {
-        Rig rig(station, view);
+        HeadlessRig rig(station, view);
         if (!station.link().find_board()) {
             outcome = RunOutcome::NoBoard;
             return;

@@ -27,13 +27,23 @@ class HeadlessEditors : public EditorView {
     ProgramState& state_;
 };
 
+// The editors and the programming operations of a station without a window, reporting progress
+// to view and every read and write to the station's records.
+struct HeadlessRig {
+    HeadlessRig(Station& s, ProgressView& view)
+        : editors(s.image(), s.state()),
+          programmer(s.link(), s.state(), s.image(), s.host(), editors, view, &s.records()) {}
+    HeadlessEditors editors;
+    Programmer programmer;
+};
+
 enum class RunOutcome {
     Done,
-    Failed,      // the transfer or a check failed; the host was told why
-    NoBoard,     // no port answered ("The Board is not responding!" was told)
-    WrongModel,  // the pager is not an RV-617
-    Stopped,     // a production run was ended before its count
-    Interrupted, // the operator interrupted the run (Ctrl-C, SIGTERM)
+    Failed,       // the transfer or a check failed; the host was told why
+    NoBoard,      // no port answered ("The Board is not responding!" was told)
+    WrongModel,   // the pager is not an RV-617
+    Stopped,      // a production run was ended before its count
+    Interrupted,  // the operator interrupted the run (Ctrl-C, SIGTERM)
 };
 
 // Reads the pager into the station's image, with the checks of a read (the image in memory is

@@ -4,16 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/text.h"
 #include "settings/values.h"
 
 namespace rv617 {
 namespace {
-
-std::string format_time(const std::tm& when, const char* format) {
-    char text[64];
-    const std::size_t n = std::strftime(text, sizeof text, format, &when);
-    return std::string(text, n);
-}
 
 // The rate of the stored baud code; empty for a code without an entry.
 std::string baud_text(const PagerImage& image) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "common/text.h"
 #include "editors/capcode.h"
 #include "station/records_folder.h"
 
@@ -37,35 +38,10 @@ std::tm local_now() {
     return out;
 }
 
-std::string format_time(const std::tm& when, const char* format) {
-    char text[64];
-    const std::size_t n = std::strftime(text, sizeof text, format, &when);
-    return std::string(text, n);
-}
-
 std::string mode_text(mode_t mode) {
     char text[8];
     std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
     return text;
-}
-
-ssize_t system_write(int fd, const void* data, std::size_t size) {
-    return ::write(fd, data, size);
-}
-
-// 0, or the errno of the write that failed.
-int write_all(const Records::WriteCall& call, int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = call(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 // What must come before a new line so that a last line a crash cut off stays a line of its own:
@@ -137,8 +113,7 @@ Records::Records(std::string dir, Host& host, bool tell_host)
     : dir_(std::move(dir)),
       host_(host),
       tell_host_(tell_host),
-      now_(local_now),
-      write_call_(system_write) {}
+      now_(local_now) {}
 
 std::string Records::backups_dir() const {
     return dir_.empty() ? std::string() : dir_ + "/" + kBackupsFolder;
@@ -260,7 +235,7 @@ void Records::pager_read(const PagerImage& as_read) {
         if (fd < 0) return warn(path + ": " + std::strerror(errno));
         const Fd file(fd);
         const std::string bytes(as_read.bytes().begin(), as_read.bytes().end());
-        int err = write_all(write_call_, fd, bytes);
+        int err = write_all(fd, bytes, write_call_);
         if (!err && ::fsync(fd) != 0) err = errno;
         if (err) {
             // No part of a backup is left to be taken for a whole one.
@@ -294,7 +269,7 @@ Records::Appended Records::append_line(const std::string& line) {
     if (::fstat(fd, &st) != 0) return refused(log_path() + ": " + std::strerror(errno));
     const std::string before =
         st.st_size == 0 ? csv_line(production_log_header()) : end_of_cut_line(fd, st.st_size);
-    int err = write_all(write_call_, fd, before + line);
+    int err = write_all(fd, before + line, write_call_);
     if (!err && ::fsync(fd) != 0) err = errno;
     if (err) {
         // A line cut short by a full disk must not stay as a row: the log goes back to what it

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/host.h"
 #include "image/pager_image.h"
 #include "programming/operations.h"
@@ -37,7 +38,6 @@ class Records : public OperationLog {
     // The local time of the record, replaceable for tests.
     void set_clock(std::function<std::tm()> now) { now_ = std::move(now); }
     // The write(2) the log is appended with, replaceable for tests (a disk that fills up midway).
-    using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
     void set_write_call(WriteCall call) { write_call_ = std::move(call); }
     // The board the writes go through, as --board names it, for the log's board column.
     void set_board(std::string board) { board_ = std::move(board); }

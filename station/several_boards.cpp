@@ -28,8 +28,9 @@ std::optional<CapcodePair> CapcodeCounter::take() {
 
 namespace {
 
-// What became of a board's pager in a round.
-enum class PagerEnd { None, Refused, Done, Failed };
+// What became of a board's pager in a round: none in it; refused before its write, as another
+// model or a pager whose identification could not be read; written and verified; failed.
+enum class PagerEnd { None, WrongModel, Unread, Done, Failed };
 
 // Runs work(i) for each i of boards, each on a thread of its own, and waits for all; an
 // exception on one is thrown here once every thread has ended.
@@ -49,14 +50,6 @@ void side_by_side(const std::vector<int>& boards, const std::function<void(int)>
     for (const std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);
 }
-
-struct BoardRig {
-    BoardRig(Station& s, ProgressView& view)
-        : editors(s.image(), s.state()),
-          programmer(s.link(), s.state(), s.image(), s.host(), editors, view, &s.records()) {}
-    HeadlessEditors editors;
-    Programmer programmer;
-};
 
 }  // namespace
 
@@ -110,15 +103,13 @@ SeveralBoardsResult write_on_several_boards(const std::vector<Station*>& station
         // The identification of every pager of the round first, so that the capcodes go out in
         // the order of the boards to the pagers that will be written.
         std::vector<PagerEnd> end(static_cast<std::size_t>(boards), PagerEnd::None);
-        std::vector<bool> wrong_model(static_cast<std::size_t>(boards), false);
         if (run.check_model)
             side_by_side(round, [&](int b) {
                 Station& s = *stations[static_cast<std::size_t>(b)];
-                BoardRig rig(s, *views[static_cast<std::size_t>(b)]);
-                if (!rig.programmer.pager_is_rv617()) {
-                    end[static_cast<std::size_t>(b)] = PagerEnd::Refused;
-                    wrong_model[static_cast<std::size_t>(b)] = rig.programmer.wrong_model();
-                }
+                HeadlessRig rig(s, *views[static_cast<std::size_t>(b)]);
+                if (!rig.programmer.pager_is_rv617())
+                    end[static_cast<std::size_t>(b)] =
+                        rig.programmer.wrong_model() ? PagerEnd::WrongModel : PagerEnd::Unread;
                 s.link().bus_stop();
             });
 
@@ -128,7 +119,7 @@ SeveralBoardsResult write_on_several_boards(const std::vector<Station*>& station
         for (int b : round) {
             BoardPager& p = pagers[static_cast<std::size_t>(b)];
             p.board = b;
-            if (end[static_cast<std::size_t>(b)] == PagerEnd::Refused) continue;
+            if (end[static_cast<std::size_t>(b)] != PagerEnd::None) continue;
             const std::optional<CapcodePair> capcodes = counter.take();
             if (!capcodes) {
                 run_out = true;
@@ -145,7 +136,7 @@ SeveralBoardsResult write_on_several_boards(const std::vector<Station*>& station
             const BoardPager& p = pagers[static_cast<std::size_t>(b)];
             store_capcode(s.image(), 0, p.capcodes.first);
             store_capcode(s.image(), 1, p.capcodes.second);
-            BoardRig rig(s, *views[static_cast<std::size_t>(b)]);
+            HeadlessRig rig(s, *views[static_cast<std::size_t>(b)]);
             LinkState& link_state = s.link().state();
             link_state.stop_between_pages = run.stop_now;
             rig.programmer.write_cycle();
@@ -172,8 +163,10 @@ SeveralBoardsResult write_on_several_boards(const std::vector<Station*>& station
                     failed = true;
                     if (run.pager_failed) run.pager_failed(p);
                     break;
-                case PagerEnd::Refused:
-                    (wrong_model[static_cast<std::size_t>(b)] ? refused_model : refused_other) =
+                case PagerEnd::WrongModel:
+                case PagerEnd::Unread:
+                    (end[static_cast<std::size_t>(b)] == PagerEnd::WrongModel ? refused_model
+                                                                              : refused_other) =
                         true;
                     if (run.pager_refused) run.pager_refused(p);
                     break;
