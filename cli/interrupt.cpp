@@ -1,6 +1,7 @@
 #include "cli/interrupt.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,9 +42,17 @@ Interrupts::Interrupts(bool several_boards) {
     action.sa_flags = 0;  // no SA_RESTART: a wait for the operator's Enter ends with the signal
     sigaction(SIGINT, &action, &old_int_);
     sigaction(SIGTERM, &action, &old_term_);
+    // A parent may have started us with these signals blocked: Ctrl-C must still reach a write.
+    // The threads of several boards start after this and take the same mask.
+    sigset_t both;
+    sigemptyset(&both);
+    sigaddset(&both, SIGINT);
+    sigaddset(&both, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &both, &old_mask_);
 }
 
 Interrupts::~Interrupts() {
+    pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
     sigaction(SIGINT, &old_int_, nullptr);
     sigaction(SIGTERM, &old_term_, nullptr);
     wake_write = -1;

@@ -1,7 +1,8 @@
 // Ctrl-C (SIGINT) and SIGTERM while pagers are written: the first lets the pager being written
 // finish its write and verify and then ends the run; the second ends the write at the next page,
-// leaving that pager partly written. Counted while an Interrupts object lives; outside it the
-// signals do what they always do.
+// leaving that pager partly written. Counted while an Interrupts object lives, even where the
+// program was started with the two signals blocked (they are let through meanwhile); outside it
+// the signals do what they always do.
 #pragma once
 
 #include <csignal>
@@ -25,6 +26,7 @@ class Interrupts {
     int wake_[2] = {-1, -1};
     struct sigaction old_int_ {};
     struct sigaction old_term_ {};
+    sigset_t old_mask_ {};
 };
 
 }  // namespace rv617

@@ -10,6 +10,8 @@
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -794,6 +796,8 @@ TEST_F(CliTest, AWriteNeverMakesAnotherModelOrABlankPagerWorse) {
 // Ctrl-C as the operator's signal reaches the program in the middle of a write: the simulated
 // pager raises it after its tenth page.
 TEST_F(CliTest, InterruptsEndTheRunAfterThePagerOrAtTheNextPage) {
+    struct sigaction before {};
+    sigaction(SIGINT, nullptr, &before);
     save("t.tbl", crafted());
     for (int signals : {1, 2}) {
         save("pager.bin", build_defaults());
@@ -826,12 +830,18 @@ TEST_F(CliTest, InterruptsEndTheRunAfterThePagerOrAtTheNextPage) {
     }
     prepare = nullptr;
 
-    // Ctrl-C typed on the terminal while the run waits for the next pager.
+    // Ctrl-C typed on the terminal while the run waits for the next pager, in a program whose
+    // parent started it with both signals blocked (as some job runners do).
     save("pager.bin", build_defaults());
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     ASSERT_GE(child, 0);
     if (child == 0) {
+        sigset_t both;
+        sigemptyset(&both);
+        sigaddset(&both, SIGINT);
+        sigaddset(&both, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &both, nullptr);
         const std::string file = path("t.tbl"), sim = simulate(), records = path("records");
         const char* argv[] = {"rv617t-cli", "write", file.c_str(), "--count", "2", sim.c_str()};
         CliEnvironment env{std::cin, std::cout, std::cerr, false, {}, {}};
@@ -853,6 +863,12 @@ TEST_F(CliTest, InterruptsEndTheRunAfterThePagerOrAtTheNextPage) {
     char buf[512];
     bool typed = false;
     for (;;) {
+        // A child that has stopped talking for a minute is stuck: end it rather than wait on.
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 60'000) == 0) {
+            ::kill(child, SIGKILL);
+            ADD_FAILURE() << "the program stopped answering:\n" << seen;
+        }
         const ssize_t n = ::read(master, buf, sizeof buf);
         if (n <= 0) break;  // the child has ended and closed the terminal
         seen.append(buf, static_cast<std::size_t>(n));
@@ -874,10 +890,10 @@ TEST_F(CliTest, InterruptsEndTheRunAfterThePagerOrAtTheNextPage) {
               std::string::npos) << seen;
     EXPECT_NE(seen.find("1 of 2 pagers written."), std::string::npos) << seen;
 
-    // Outside a write the signals are the system's again.
+    // Outside a write the signals are as they were before it.
     struct sigaction now {};
     sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_EQ(now.sa_handler, before.sa_handler);
 }
 
 TEST_F(CliTest, EncodeTurnsADumpBackIntoTheTable) {
