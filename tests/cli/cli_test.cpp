@@ -834,9 +834,11 @@ TEST_F(CliTest, InterruptsEndTheRunAfterThePagerOrAtTheNextPage) {
     // parent started it with both signals blocked (as some job runners do).
     save("pager.bin", build_defaults());
     int master = -1;
+    const pid_t parent = ::getpid();
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     ASSERT_GE(child, 0);
     if (child == 0) {
+        test::die_with_parent(parent);
         sigset_t both;
         sigemptyset(&both);
         sigaddset(&both, SIGINT);

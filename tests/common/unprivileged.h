@@ -5,10 +5,12 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -18,6 +20,13 @@ struct Unprivileged {
     uid_t uid = 65534;
     gid_t gid = 65534;
 };
+
+// In a forked child: the child ends with the test process, so that a child stuck in a test that
+// failed or was killed cannot hold the test runner's output open.
+inline void die_with_parent(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(9);  // the parent was gone before the line above
+}
 
 // The user the pieces run as: nobody when the tests run as root, else the tests' own user.
 inline Unprivileged unprivileged_user() {
@@ -40,9 +49,11 @@ inline std::string as_unprivileged(const std::function<std::string()>& piece) {
     const Unprivileged user = unprivileged_user();
     int fds[2];
     if (::pipe(fds) != 0) return "child failed";
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) return "child failed";
     if (pid == 0) {
+        die_with_parent(parent);
         ::close(fds[0]);
         if (::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)) {
@@ -75,9 +86,11 @@ inline std::string as_unprivileged(const std::function<std::string()>& piece) {
 // Runs piece in a child process that ends with _exit inside it (a save killed midway); true when
 // the child ended that way.
 inline bool in_killed_child(const std::function<void()>& piece) {
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
+        die_with_parent(parent);
         piece();
         ::_exit(1);  // the piece was meant to end the process itself
     }

@@ -270,15 +270,7 @@ TEST_F(TableFiles, UnreadableFileIsReported) {
 // Runs check() as an unprivileged user when the tests run as root (root ignores permissions);
 // true when it returned true.
 bool as_operator(const std::function<bool()>& check) {
-    if (::geteuid() != 0) return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return test::as_unprivileged([&] { return std::string(check() ? "yes" : "no"); }) == "yes";
 }
 
 TEST_F(TableFiles, ATableBehindAClosedFolderIsUnreadableNotMissing) {
