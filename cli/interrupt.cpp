@@ -39,7 +39,10 @@ Interrupts::Interrupts(bool several_boards) {
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a wait for the operator's Enter ends with the signal
+    // SA_RESTART: a message half-way to the terminal, or a transfer on the bus, that the signal
+    // comes in the middle of carries on (without it the error stream would fail with EINTR and
+    // lose every later line). A wait for the operator's Enter ends through the wake pipe.
+    action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, &old_int_);
     sigaction(SIGTERM, &action, &old_term_);
     // A parent may have started us with these signals blocked: Ctrl-C must still reach a write.
